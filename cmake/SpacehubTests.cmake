@@ -1,0 +1,16 @@
+include(GoogleTest)
+
+# spacehub_test(NAME LABEL label SOURCES a_test.cpp ... LIBS lib ...)
+# One test binary per folder; every gtest case becomes a CTest test carrying LABEL.
+function(spacehub_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

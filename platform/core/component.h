@@ -1,0 +1,130 @@
+#pragma once
+// Behaviour components: the unit of game logic. A component lives on one GameObject;
+// the World calls its lifecycle operations on the main thread in the order given in
+// DESIGN.md ("Lifecycle").
+//
+// Override what you need. A component that does not override update(), fixedUpdate()
+// or lateUpdate() drops out of that phase after its first call (do not call the base
+// versions from an override).
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/time/routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class Collision;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;  // the object's name
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    // Disabling calls onDisable and stops update; routines keep running.
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    std::vector<T*> getComponents() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent(bool includeInactive = false) const;
+
+    // Routines. Starting one on an inactive object is refused with a log line (empty handle).
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle& handle);  // clears the handle
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineHandle handle) const;
+
+    // Delayed calls by name, in scaled time. They keep their schedule while the
+    // component is disabled or its object inactive, until cancelled or destroyed.
+    void invoke(std::string_view name, double delay, std::function<void()> fn);
+    void invokeRepeating(std::string_view name, double delay, double rate, std::function<void()> fn);
+    void cancelInvoke(std::string_view name);
+    void cancelInvoke();
+    bool isInvoking(std::string_view name) const;
+    bool isInvoking() const;
+
+    // Messages by name: sendMessage/broadcastMessage on an object call every handler
+    // registered under that name on its (and its children's) components.
+    void onMessage(std::string name, std::function<void(const std::any&)> handler);
+
+    // addComponent refuses a new component when an existing one (or the new one)
+    // says they cannot share an object.
+    virtual bool conflictsWith(const Component& /*other*/) const { return false; }
+
+    // ---- physics contacts (delivered after each fixed step) ----
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    // ---- press events on this object's collider (2D or 3D) ----
+    // onMouseDown when a press begins over the collider; onMouseUp when that press
+    // ends wherever it ends; onMouseUpAsButton when it ends over the same collider.
+    virtual void onMouseDown() {}
+    virtual void onMouseUp() {}
+    virtual void onMouseUpAsButton() {}
+    virtual void onMouseDrag() {}
+    virtual void onMouseEnter() {}
+    virtual void onMouseExit() {}
+
+    // ---- hierarchy ----
+    virtual void onTransformParentChanged() {}
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() { phases_ &= ~kFixedUpdate; }
+    virtual void update() { phases_ &= ~kUpdate; }
+    virtual void lateUpdate() { phases_ &= ~kLateUpdate; }
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
+
+    bool handlesMessage(std::string_view name, const std::any& arg);
+    // Runnable in the per-frame phases.
+    bool live() const;
+
+    GameObject* gameObject_ = nullptr;
+    std::size_t worldIndex_ = 0;
+    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool startQueued_ = false;
+    std::vector<std::pair<std::string, std::function<void(const std::any&)>>> messages_;
+};
+
+}  // namespace platform
+
+#include "platform/core/game_object.h"

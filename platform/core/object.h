@@ -1,0 +1,31 @@
+#pragma once
+// Base of everything a Ref can point at: game objects and components.
+
+#include <cstdint>
+
+#include "platform/core/ref.h"
+
+namespace platform {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Handle handle() const { return handle_; }
+    std::uint64_t instanceId() const {
+        return (static_cast<std::uint64_t>(handle_.generation) << 32) | handle_.index;
+    }
+    // True from the destroy() call on: the object gets no more callbacks, and it is
+    // freed at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class World;
+    Handle handle_;
+    bool destroyPending_ = false;
+};
+
+}  // namespace platform

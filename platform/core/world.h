@@ -1,0 +1,222 @@
+#pragma once
+// The World: every loaded scene plus the persistent scene, the frame loop, the clock,
+// routines and delayed calls, the main-thread post queue and the engine's Rng.
+//
+// One frame (World::step):
+//   1 systems' beginFrame (input), then posted calls    7 delayed calls, timed destroys, routines
+//   2 start                                             8 systems' afterRoutines (tweens)
+//   3 fixed steps: fixedUpdate, systems' fixedStep      9 lateUpdate
+//   4 systems' pointerEvents                           10 pending scene load
+//   5 start (components that became ready)             11 destroy sweep
+//   6 update                                           12 systems' endFrame, then render
+//
+// What is allowed during iteration: creating, activating, deactivating and destroying
+// objects and components from any callback. Destruction is deferred to step 11 (the
+// object gets no callbacks from the destroy call on); new components start in the
+// next start pass and get no update before their start.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/core/prefab.h"
+#include "platform/core/random.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/system.h"
+#include "platform/core/transform.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/time/scheduler.h"
+#include "platform/time/time.h"
+
+namespace platform {
+
+inline constexpr const char* kMainCameraTag = "MainCamera";
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the static facades (Time, SceneManager, Random, lookups) use: the most
+    // recently constructed one that is still alive.
+    static World& current();
+    static World* tryCurrent();
+
+    // Runs one frame of `realDelta` seconds (capped by the clock).
+    void step(double realDelta);
+    // Destroys every object (with their onDisable/onDestroy), persistent ones included.
+    // The engine calls it before it tears down its systems.
+    void shutdown();
+
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneLoader& scenes() { return scenes_; }
+    Rng& rng() { return rng_; }
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    // Objects.
+    GameObject& createObject(Scene& scene, std::string name, Transform* parent = nullptr,
+                             std::unique_ptr<Transform> transform = nullptr);
+    void destroy(Object& object, double delay = 0);
+    void dontDestroyOnLoad(GameObject& object);
+    GameObject* instantiate(const Prefab& prefab, Transform* parent, const glm::vec3* position,
+                            const glm::quat* rotation);
+
+    // Lookups over all loaded scenes, in creation order.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (!c || c->destroyPending()) continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+            if (auto* p = dynamic_cast<T*>(c)) return p;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (!c || c->destroyPending()) continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+            if (auto* p = dynamic_cast<T*>(c)) out.push_back(p);
+        }
+        return out;
+    }
+    std::size_t objectCount() const;
+
+    // Objects created (or given components) between begin and end are woken together
+    // at the end, in creation order. Scene builders and instantiate use it; nests.
+    void beginDeferredWake();
+    void endDeferredWake();
+
+    // Thread-safe: runs `fn` on the main thread at the start of the next frame.
+    void post(std::function<void()> fn);
+    // Dropped if `owner` has been destroyed by then.
+    void post(Ref<Object> owner, std::function<void()> fn);
+
+    void addSystem(System& system, int order = 0);
+    void removeSystem(System& system);
+    // The world-owned system of type T, created (and registered at `order`) on first
+    // use. Modules use it to install themselves when their first component wakes, so
+    // an app or a test gets physics, audio or tweens without wiring them by hand.
+    template <class T>
+    T& ensureSystem(int order = 0) {
+        for (auto& owned : ownedSystems_)
+            if (auto* p = dynamic_cast<T*>(owned.get())) return *p;
+        auto made = std::make_unique<T>();
+        T& ref = *made;
+        ownedSystems_.push_back(std::move(made));
+        addSystem(ref, order);
+        return ref;
+    }
+    template <class T>
+    T* findSystem() {
+        for (auto& s : systems_)
+            if (auto* p = dynamic_cast<T*>(s.system)) return p;
+        return nullptr;
+    }
+    template <class F>
+    void forEachSystem(F&& f) {
+        for (auto& s : systems_) f(*s.system);
+    }
+
+    // Used by SceneLoader.
+    void replaceActiveScene(std::unique_ptr<Scene> next);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct TimedDestroy {
+        Object* object;
+        Handle handle;
+        double due;
+        std::int64_t frame;
+    };
+    struct Posted {
+        std::function<void()> fn;
+        Handle owner;
+        bool hasOwner;
+    };
+    struct SystemEntry {
+        int order;
+        System* system;
+    };
+
+    void registerObject(GameObject& g);
+    void registerComponent(Component& c);
+    void setActive(GameObject& g, bool active);
+    void refreshActive(GameObject& root);
+    void wakeObject(GameObject& g);
+    void wakeComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void setEnabled(Component& c, bool enabled);
+    void queueStart(Component& c);
+    void runStarts();
+    void drainPosted();
+    void runTimedDestroys();
+    void sweep();
+    void destroyObjectNow(GameObject& g);
+    void destroyComponentNow(Component& c);
+    void freeComponent(Component& c);
+    void moveToScene(GameObject& root, Scene& scene);
+    void unloadScene(Scene& scene);
+    void compact();
+    static void markPending(GameObject& g);
+
+    Clock clock_;
+    Scheduler scheduler_;
+    SceneLoader scenes_;
+    Rng rng_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = freed
+    std::vector<Component*> components_;                // creation order; null = freed
+    bool needsCompact_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Object*> destroyQueue_;
+    std::vector<Handle> destroyQueueHandles_;
+    std::vector<TimedDestroy> timedDestroys_;
+    int deferDepth_ = 0;
+    std::vector<Ref<GameObject>> deferred_;
+
+    std::mutex postMutex_;
+    std::vector<Posted> posted_;
+    std::vector<Posted> draining_;
+    std::vector<SystemEntry> systems_;
+    std::vector<std::unique_ptr<System>> ownedSystems_;
+
+    World* previous_ = nullptr;
+};
+
+// Free functions game code calls (the usual engine spellings).
+void destroy(Object& object, double delay = 0);
+void destroy(Object* object, double delay = 0);  // null-safe
+void dontDestroyOnLoad(GameObject& object);
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    return World::current().findObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    return World::current().findObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+// Runs routines and delayed calls for the World (frame step 7: delayed calls that
+// are due, then routines that are due).
+//
+// Resume rule: a wait of s seconds started when the clock read t0 resumes in the
+// routine phase of the first later frame whose clock reads at least t0 + s (within
+// kTimeEpsilon). nextFrame() resumes in the next frame. Delayed calls follow the same
+// rule. Nothing started or rescheduled during a frame runs again in that frame.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/time/routine.h"
+#include "platform/time/time.h"
+
+namespace platform {
+
+namespace detail {
+
+struct RoutineState {
+    std::uint64_t id = 0;
+    const Object* owner = nullptr;
+    Handle ownerHandle;
+    Routine::Handle top;   // owned
+    Routine::Handle leaf;  // the innermost running sub-routine
+    WaitKind kind = WaitKind::None;
+    double wakeAt = 0;
+    std::int64_t suspendFrame = 0;
+    std::function<bool()> pred;
+    bool negate = false;
+    bool running = false;
+    bool finished = false;
+    bool stopped = false;
+    const Clock* clock = nullptr;
+};
+
+}  // namespace detail
+
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Runs the body at once up to its first co_await. The returned handle is empty
+    // when the routine already ended.
+    RoutineHandle start(const Object& owner, Routine routine);
+    void stop(RoutineHandle handle);
+    void stopAll(const Object& owner);
+    bool isRunning(RoutineHandle handle) const;
+    std::size_t routineCount() const;
+
+    void invoke(const Object& owner, std::string_view name, double delay, double rate, std::function<void()> fn);
+    void cancelInvoke(const Object& owner, std::string_view name);  // empty name: every call of the owner
+    bool isInvoking(const Object& owner, std::string_view name) const;  // empty name: any
+
+    // Forgets everything of an owner that is being freed.
+    void dropOwner(const Object& owner);
+    // Frame step 7.
+    void runDueInvokes();
+    void resumeDueRoutines();
+
+private:
+    struct InvokeEntry {
+        const Object* owner;
+        Handle ownerHandle;
+        std::string name;
+        double due;
+        double rate;
+        std::int64_t frame;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+
+    bool ownerLive(const Object* owner, Handle h) const;
+    void kill(detail::RoutineState& s);
+    void compactRoutines();
+
+    const Clock& clock_;
+    std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    std::uint64_t nextId_ = 0;
+    bool routinesDirty_ = false;
+    bool invokesDirty_ = false;
+    int resumeDepth_ = 0;
+};
+
+}  // namespace platform

@@ -16,6 +16,9 @@ public:
     virtual void afterRoutines() {}           // step 8: tweens
     virtual void endFrame() {}                // after the destroy sweep: audio hand-off, prefs commit
     virtual void render() {}                  // step 12
+    // Frames while the engine is paused (focus lost, an ad overlay up) run only
+    // beginFrame, pausedFrame and render: the game is frozen, overlays still work.
+    virtual void pausedFrame(double /*realDelta*/) {}
     virtual void sceneUnloading(Scene& /*scene*/) {}  // before the scene's objects are destroyed
     virtual void sceneLoaded(Scene& /*scene*/) {}     // after it was built and woken, before the event
 };

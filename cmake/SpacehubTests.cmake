@@ -1,5 +1,8 @@
 include(GoogleTest)
 
+# LeakSanitizer suppressions: system libraries only (Mesa, SDL, fontconfig...).
+set(SPACEHUB_LSAN_SUPP ${CMAKE_SOURCE_DIR}/tools/lsan.supp)
+
 # spacehub_test(NAME LABEL label SOURCES a_test.cpp ... LIBS lib ...)
 # One test binary per folder; every gtest case becomes a CTest test carrying LABEL.
 function(spacehub_test name)
@@ -11,6 +14,7 @@ function(spacehub_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL}
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${SPACEHUB_LSAN_SUPP};SPACEHUB_DATA_DIR=${CMAKE_BINARY_DIR}/test-data"
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

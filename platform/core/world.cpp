@@ -46,13 +46,33 @@ World* World::tryCurrent() { return gCurrent; }
 
 void World::addSystem(System& system, int order) {
     removeSystem(system);
+    if (systemsIterating_ > 0) {
+        pendingSystems_.push_back({order, &system});
+        systemsChanged_ = true;
+        return;
+    }
     auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                                [](int o, const SystemEntry& e) { return o < e.order; });
     systems_.insert(it, {order, &system});
 }
 
 void World::removeSystem(System& system) {
+    std::erase_if(pendingSystems_, [&](const SystemEntry& e) { return e.system == &system; });
+    if (systemsIterating_ > 0) {
+        for (auto& e : systems_)
+            if (e.system == &system) e.system = nullptr;
+        systemsChanged_ = true;
+        return;
+    }
     std::erase_if(systems_, [&](const SystemEntry& e) { return e.system == &system; });
+}
+
+void World::flushSystemChanges() {
+    systemsChanged_ = false;
+    std::erase_if(systems_, [](const SystemEntry& e) { return e.system == nullptr; });
+    auto pending = std::move(pendingSystems_);
+    pendingSystems_.clear();
+    for (auto& e : pending) addSystem(*e.system, e.order);
 }
 
 void World::post(std::function<void()> fn) {
@@ -83,7 +103,7 @@ void World::drainPosted() {
 void World::step(double realDelta) {
     clock_.advance(realDelta);
 
-    for (auto& s : systems_) s.system->beginFrame();
+    forEachSystem([&](System& s) { s.beginFrame(); });
     drainPosted();
 
     runStarts();
@@ -97,12 +117,12 @@ void World::step(double realDelta) {
             Component* c = components_[i];
             if (c && (c->phases_ & Component::kFixedUpdate) && c->live()) c->fixedUpdate();
         }
-        for (auto& s : systems_) s.system->fixedStep(clock_.fixedDeltaTime);
+        forEachSystem([&](System& s) { s.fixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
     }
     if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
 
-    for (auto& s : systems_) s.system->pointerEvents();
+    forEachSystem([&](System& s) { s.pointerEvents(); });
 
     runStarts();
 
@@ -115,7 +135,7 @@ void World::step(double realDelta) {
     runTimedDestroys();
     scheduler_.resumeDueRoutines();
 
-    for (auto& s : systems_) s.system->afterRoutines();
+    forEachSystem([&](System& s) { s.afterRoutines(); });
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -125,8 +145,8 @@ void World::step(double realDelta) {
     scenes_.applyPending();
     sweep();
 
-    for (auto& s : systems_) s.system->endFrame();
-    for (auto& s : systems_) s.system->render();
+    forEachSystem([&](System& s) { s.endFrame(); });
+    forEachSystem([&](System& s) { s.render(); });
 }
 
 void World::queueStart(Component& c) {
@@ -480,7 +500,7 @@ GameObject* World::instantiate(const Prefab& prefab, Transform* parent, const gl
 }
 
 void World::unloadScene(Scene& scene) {
-    for (auto& s : systems_) s.system->sceneUnloading(scene);
+    forEachSystem([&](System& s) { s.sceneUnloading(scene); });
     // Roots in reverse creation order would also do; creation order matches the build.
     std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
     for (auto& r : roots) {

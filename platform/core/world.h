@@ -127,11 +127,18 @@ public:
     T* findSystem() {
         for (auto& s : systems_)
             if (auto* p = dynamic_cast<T*>(s.system)) return p;
+        for (auto& s : pendingSystems_)
+            if (auto* p = dynamic_cast<T*>(s.system)) return p;
         return nullptr;
     }
+    // Calls `f` on every system in order. Systems added or removed while this runs
+    // (a module installing itself from a callback) take part from the next call on.
     template <class F>
     void forEachSystem(F&& f) {
-        for (auto& s : systems_) f(*s.system);
+        ++systemsIterating_;
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (System* s = systems_[i].system) f(*s);
+        if (--systemsIterating_ == 0 && systemsChanged_) flushSystemChanges();
     }
 
     // Used by SceneLoader.
@@ -202,6 +209,10 @@ private:
     std::vector<Posted> draining_;
     std::vector<SystemEntry> systems_;
     std::vector<std::unique_ptr<System>> ownedSystems_;
+    std::vector<SystemEntry> pendingSystems_;
+    int systemsIterating_ = 0;
+    bool systemsChanged_ = false;
+    void flushSystemChanges();
 
     World* previous_ = nullptr;
 };

@@ -80,9 +80,11 @@ public:
     bool paused() const { return !pauseReasons_.empty(); }
     Event<bool>& pausedChanged() { return pausedChanged_; }  // true on pause
 
-    // App: the frame buffer as tightly packed RGBA rows, top row first. Empty headless.
+    // App: writes the next presented frame to a PNG (read before the buffer swap).
+    // Headless there is no picture: logs and does nothing.
+    void requestScreenshot(std::filesystem::path pngFile);
+    // App: the current back buffer as tightly packed RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels(glm::ivec2& size) const;
-    bool writeScreenshot(const std::filesystem::path& pngFile) const;
 
     // Called in the app after the GL context exists and before the first frame (the
     // renderer creates its GL objects here) and at shutdown, in reverse.
@@ -122,6 +124,11 @@ private:
     Event<> framePresented_;
     std::int64_t framesPresented_ = 0;
     std::uint64_t lastTicks_ = 0;
+    std::vector<std::filesystem::path> screenshots_;
 };
+
+// Where modules that need the window (the renderer, the audio device) add their
+// backends; called by the Engine once the window and GL context exist (or headless).
+void installModules(Engine& engine);
 
 }  // namespace platform

@@ -1,0 +1,150 @@
+#include "app/autopilot.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/display.h"
+#include "platform/files/files.h"
+#include "platform/log.h"
+
+namespace app {
+
+namespace {
+
+bool known(const std::string& verb, std::size_t args) {
+    if (verb == "wait" || verb == "frames" || verb == "screenshot" || verb == "key") return args == 1;
+    if (verb == "click" || verb == "press" || verb == "release" || verb == "move") return args == 2;
+    if (verb == "quit") return args == 0;
+    return false;
+}
+
+SDL_Keycode keycode(const std::string& name) {
+    if (name == "escape") return SDLK_ESCAPE;
+    if (name == "space") return SDLK_SPACE;
+    if (name == "return") return SDLK_RETURN;
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+        return static_cast<SDL_Keycode>(name[0]);
+    return SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+bool Autopilot::load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        platform::log::error("autopilot: cannot read {}", file.string());
+        return false;
+    }
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        std::istringstream words(text);
+        Command c;
+        c.line = lineNo;
+        if (!(words >> c.verb)) continue;
+        for (std::string w; words >> w;) c.args.push_back(w);
+        if (!known(c.verb, c.args.size())) {
+            platform::log::error("autopilot: {}:{}: cannot read \"{}\"", file.string(), lineNo, text);
+            return false;
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+void Autopilot::pushMouse(platform::Engine& engine, unsigned type, float x, float y) {
+    // Script points are drawable pixels, bottom-left origin; SDL events are window
+    // points, top-left origin.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(engine.window(), &ww, &wh);
+    const glm::ivec2 drawable = platform::Display::size();
+    const float sx = drawable.x > 0 ? static_cast<float>(ww) / static_cast<float>(drawable.x) : 1.0f;
+    const float sy = drawable.y > 0 ? static_cast<float>(wh) / static_cast<float>(drawable.y) : 1.0f;
+    const int wx = static_cast<int>(x * sx);
+    const int wy = static_cast<int>((static_cast<float>(drawable.y) - 1.0f - y) * sy);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(engine.window());
+        e.motion.x = wx;
+        e.motion.y = wy;
+    } else {
+        e.button.windowID = SDL_GetWindowID(engine.window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = wx;
+        e.button.y = wy;
+    }
+    SDL_PushEvent(&e);
+}
+
+void Autopilot::tick(platform::Engine& engine) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastTicks_ != 0)
+        clock_ += static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTicks_ = now;
+
+    if (framesLeft_ > 0 && --framesLeft_ > 0) return;
+    if (clock_ < waitUntil_) return;
+
+    while (next_ < commands_.size()) {
+        const Command& c = commands_[next_++];
+        auto num = [&](std::size_t i) {
+            auto v = platform::files::parseDouble(c.args[i]);
+            return v ? *v : 0.0;
+        };
+        if (c.verb == "wait") {
+            waitUntil_ = clock_ + num(0);
+            return;
+        }
+        if (c.verb == "frames") {
+            framesLeft_ = static_cast<long>(num(0));
+            return;
+        }
+        if (c.verb == "click") {
+            const float x = static_cast<float>(num(0)), y = static_cast<float>(num(1));
+            pushMouse(engine, SDL_MOUSEMOTION, x, y);
+            pushMouse(engine, SDL_MOUSEBUTTONDOWN, x, y);
+            pushMouse(engine, SDL_MOUSEBUTTONUP, x, y);
+            framesLeft_ = 2;  // let the click land before the next command
+            return;
+        }
+        if (c.verb == "press" || c.verb == "release" || c.verb == "move") {
+            const unsigned type = c.verb == "press"     ? SDL_MOUSEBUTTONDOWN
+                                  : c.verb == "release" ? SDL_MOUSEBUTTONUP
+                                                        : SDL_MOUSEMOTION;
+            pushMouse(engine, type, static_cast<float>(num(0)), static_cast<float>(num(1)));
+            framesLeft_ = 1;
+            return;
+        }
+        if (c.verb == "key") {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = keycode(c.args[0]);
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+            framesLeft_ = 2;
+            return;
+        }
+        if (c.verb == "screenshot") {
+            engine.requestScreenshot(c.args[0]);
+            framesLeft_ = 1;
+            return;
+        }
+        if (c.verb == "quit") {
+            engine.quit();
+            return;
+        }
+    }
+}
+
+}  // namespace app

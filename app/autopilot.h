@@ -1,0 +1,44 @@
+#pragma once
+// Drives the running app from a small script (the window test's hand on the mouse).
+// One command a line; '#' starts a comment. Coordinates are window pixels with the
+// origin at the bottom-left, as everywhere in the engine.
+//
+//   wait 1.5              real seconds
+//   frames 10             presented frames
+//   click 640 360         press and release of the left button
+//   press 640 360 / release 640 360 / move 700 360
+//   key escape            press and release (escape, space, return, a-z, 0-9)
+//   screenshot out.png    the next presented frame
+//   quit
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace app {
+
+class Autopilot {
+public:
+    // False (with a log line) when the file can't be read or a line is not understood.
+    bool load(const std::filesystem::path& file);
+    // Runs the script's commands that are due; called once after every presented frame.
+    void tick(platform::Engine& engine);
+
+private:
+    struct Command {
+        std::string verb;
+        std::vector<std::string> args;
+        int line = 0;
+    };
+    void pushMouse(platform::Engine& engine, unsigned type, float x, float y);
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    double waitUntil_ = 0;
+    long framesLeft_ = 0;
+    double clock_ = 0;
+    std::uint64_t lastTicks_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#include "app/build_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/loop_demo.h"
+#include "platform/log.h"
+
+namespace app {
+
+namespace {
+
+struct Row {
+    int index;
+    std::string name;
+    std::function<void(platform::SceneBuilder&)> build;
+};
+
+// One row per scene; subsystems add theirs here. Fixed indices: 0 boot splash, 1 hub,
+// 2 mission picker, 3 mission gameplay, 4 base building, 5 rocket launch, 11..32 the
+// bird-sort level slots; every other scene takes 6..10 or 33 up and is opened by name.
+std::vector<Row> rows() {
+    return {
+        {0, "LoopDemo", buildLoopDemo},
+    };
+}
+
+}  // namespace
+
+std::vector<platform::SceneEntry> buildList() {
+    std::vector<Row> all = rows();
+    std::sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
+    std::vector<platform::SceneEntry> list;
+    for (auto& row : all) {
+        if (row.index < static_cast<int>(list.size())) {
+            platform::log::error("build list: index {} given twice ({}); keeping the first", row.index, row.name);
+            continue;
+        }
+        // An index nobody claims yet still needs an entry, so later indices stay where
+        // they belong; it is an empty scene named after its index.
+        while (static_cast<int>(list.size()) < row.index) {
+            const int gap = static_cast<int>(list.size());
+            list.push_back({"Unused" + std::to_string(gap), [](platform::SceneBuilder&) {}});
+        }
+        list.push_back({std::move(row.name), std::move(row.build)});
+    }
+    return list;
+}
+
+}  // namespace app

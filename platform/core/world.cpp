@@ -114,8 +114,12 @@ void World::step(double realDelta) {
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
         for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (!(phaseBits_[i] & Component::kFixedUpdate)) continue;
             Component* c = components_[i];
-            if (c && (c->phases_ & Component::kFixedUpdate) && c->live()) c->fixedUpdate();
+            if (!c->live()) continue;
+            c->fixedUpdate();
+            // A component without its own fixedUpdate drops out of the phase after one call.
+            if (!(c->phases_ & Component::kFixedUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kFixedUpdate);
         }
         forEachSystem([&](System& s) { s.fixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
@@ -127,8 +131,12 @@ void World::step(double realDelta) {
     runStarts();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!(phaseBits_[i] & Component::kUpdate)) continue;
         Component* c = components_[i];
-        if (c && (c->phases_ & Component::kUpdate) && c->live()) c->update();
+        if (!c->live()) continue;
+        c->update();
+        // A component without its own update drops out of the phase after one call.
+        if (!(c->phases_ & Component::kUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kUpdate);
     }
 
     scheduler_.runDueInvokes();
@@ -138,8 +146,12 @@ void World::step(double realDelta) {
     forEachSystem([&](System& s) { s.afterRoutines(); });
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!(phaseBits_[i] & Component::kLateUpdate)) continue;
         Component* c = components_[i];
-        if (c && (c->phases_ & Component::kLateUpdate) && c->live()) c->lateUpdate();
+        if (!c->live()) continue;
+        c->lateUpdate();
+        // A component without its own lateUpdate drops out of the phase after one call.
+        if (!(c->phases_ & Component::kLateUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kLateUpdate);
     }
 
     scenes_.applyPending();
@@ -210,6 +222,8 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
 void World::registerComponent(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    // Transforms take part in no phase; everything else until it proves otherwise.
+    phaseBits_.push_back(dynamic_cast<Transform*>(&c) ? 0 : static_cast<std::uint8_t>(c.phases_));
 }
 
 void World::beginDeferredWake() { ++deferDepth_; }
@@ -446,6 +460,7 @@ void World::destroyComponentNow(Component& c) {
 void World::freeComponent(Component& c) {
     scheduler_.dropOwner(c);
     components_[c.worldIndex_] = nullptr;
+    phaseBits_[c.worldIndex_] = 0;
     needsCompact_ = true;
 }
 
@@ -454,8 +469,16 @@ void World::compact() {
     needsCompact_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return !g; });
     for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[kept] = components_[i];
+        phaseBits_[kept] = phaseBits_[i];
+        components_[kept]->worldIndex_ = kept;
+        ++kept;
+    }
+    components_.resize(kept);
+    phaseBits_.resize(kept);
 }
 
 std::size_t World::objectCount() const {

@@ -196,6 +196,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = freed
     std::vector<Component*> components_;                // creation order; null = freed
+    std::vector<std::uint8_t> phaseBits_;               // per component: phases it takes part in
     bool needsCompact_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Object*> destroyQueue_;

@@ -1,0 +1,81 @@
+// The engine's own behaviour headless: pause as a backgrounded app, end-of-frame
+// preference commits, and the harness's input and stepping.
+#include <gtest/gtest.h>
+
+#include "platform/testing/harness.h"
+
+using namespace platform;
+using platform::testing::Harness;
+
+namespace {
+
+class Counter : public Component {
+public:
+    int updates = 0, taps = 0;
+
+protected:
+    void update() override {
+        ++updates;
+        if (Input::getMouseButtonDown(0)) ++taps;
+    }
+};
+
+class OverlayProbe : public System {
+public:
+    int pausedFrames = 0, renders = 0;
+    void pausedFrame(double) override { ++pausedFrames; }
+    void render() override { ++renders; }
+};
+
+}  // namespace
+
+TEST(Engine, PauseFreezesTheGameButOverlaysStillRun) {
+    Harness h;
+    Counter* c = nullptr;
+    h.loadBuilt("S", [&](SceneBuilder& b) { c = &b.object("C").add<Counter>(); });
+    OverlayProbe overlay;
+    h.world().addSystem(overlay, 95);
+    std::vector<bool> changes;
+    h.engine().pausedChanged().add([&](bool p) { changes.push_back(p); });
+
+    h.step(2);
+    const double t = Time::time();
+    h.engine().pause("ad");
+    h.engine().pause("focus");
+    h.step(10);
+    EXPECT_EQ(c->updates, 2);
+    EXPECT_EQ(Time::time(), t) << "time is frozen";
+    EXPECT_EQ(overlay.pausedFrames, 10);
+    EXPECT_EQ(overlay.renders, 12);
+    h.engine().resume("ad");
+    EXPECT_TRUE(h.engine().paused()) << "reasons nest";
+    h.engine().resume("focus");
+    h.step();
+    EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    h.world().removeSystem(overlay);
+}
+
+TEST(Engine, WritesOfAFrameAreCommittedAtItsEnd) {
+    Harness h;
+    h.loadBuilt("S", [](SceneBuilder&) {});
+    Prefs::setInt("Coins", 5);
+    EXPECT_TRUE(h.prefs().dirty());
+    h.step();
+    EXPECT_FALSE(h.prefs().dirty());
+    EXPECT_EQ(Prefs::getInt("Coins"), 5);
+}
+
+TEST(Harness, TapsReachGameCodeAndSecondsBecomeWholeFrames) {
+    Harness h;
+    Counter* c = nullptr;
+    h.loadBuilt("S", [&](SceneBuilder& b) { c = &b.object("C").add<Counter>(); });
+    h.tap({100, 100});
+    EXPECT_EQ(c->taps, 1) << "press and release inside one frame still count as a press";
+    const auto frame = Time::frameCount();
+    h.stepSeconds(0.5);
+    EXPECT_EQ(Time::frameCount() - frame, 30);
+    EXPECT_TRUE(h.stepUntil([&] { return c->updates >= 40; }));
+    h.engine().requestScreenshot("nothing.png");
+    EXPECT_TRUE(h.logged("headless"));
+}

@@ -1,0 +1,90 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+
+namespace platform::ui {
+
+void UiSystem::add(Canvas& canvas) {
+    for (auto& r : registered_)
+        if (r.get() == &canvas) return;
+    registered_.emplace_back(&canvas);
+}
+
+void UiSystem::remove(Canvas& canvas) {
+    std::erase_if(registered_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
+}
+
+const std::vector<Canvas*>& UiSystem::canvases() {
+    sorted_.clear();
+    std::erase_if(registered_, [](const Ref<Canvas>& r) { return !r; });
+    for (auto& r : registered_) {
+        Canvas* c = r.get();
+        if (!c->isActiveAndEnabled()) continue;
+        // A canvas inside another draws as part of it.
+        GameObject* parent = c->gameObject().parentObject();
+        bool nested = false;
+        for (GameObject* g = parent; g && !nested; g = g->parentObject())
+            if (auto* outer = g->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
+        if (nested) continue;
+        sorted_.push_back(c);
+    }
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex() < b->creationIndex();
+    });
+    for (Canvas* c : sorted_) c->refresh();
+    return sorted_;
+}
+
+void UiSystem::render() {
+    draw(render::overlay());
+}
+
+void UiSystem::draw(render::OverlayList& out) {
+    for (Canvas* c : canvases()) drawObject(c->gameObject(), *c, c->pixelsPerUnit(), 1.0f, out);
+}
+
+void UiSystem::drawObject(GameObject& object, Canvas& canvas, float pixelScale, float alpha,
+                          render::OverlayList& out) {
+    if (!object.activeInHierarchy() || object.destroyPending()) return;
+    for (auto& comp : object.components()) {
+        if (!comp->enabled() || comp->destroyPending()) continue;
+        if (auto* group = dynamic_cast<CanvasGroup*>(comp.get())) alpha *= group->alpha;
+    }
+    if (alpha <= 0) return;  // a faded-out group hides its whole subtree
+    {
+        for (auto& comp : object.components()) {
+            auto* g = dynamic_cast<Graphic*>(comp.get());
+            if (!g || !g->enabled() || g->destroyPending()) continue;
+            if (!dynamic_cast<RectTransform*>(&object.transform())) continue;
+            glm::vec4 mul = g->tint();
+            mul.a *= alpha;
+            if (mul.a <= 0 || g->color.a <= 0) continue;
+            mesh_.clear();
+            g->populate(mesh_, pixelScale);
+            const glm::mat4& m = object.transform().localToWorldMatrix();
+            auto& verts = mesh_.vertices();
+            for (auto& v : verts) {
+                glm::vec3 world(m * glm::vec4(v.pos, 0, 1));
+                v.pos = canvas.toScreen(world);
+                v.color *= mul;
+            }
+            for (const auto& b : mesh_.batches()) {
+                if (b.triangles) {
+                    out.addTriangles(b.texture,
+                                     std::span<const render::OverlayVertex>(verts.data() + b.first, b.count));
+                } else {
+                    for (std::size_t i = 0; i < b.count; i += 4)
+                        out.addQuad(b.texture, verts.data() + b.first + i);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        drawObject(*object.childAt(i), canvas, pixelScale, alpha, out);
+}
+
+}  // namespace platform::ui

@@ -4,6 +4,7 @@
 // active template runs awake before the caller can change it" holds.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,8 @@ class Transform;
 struct Prefab {
     std::string name;
     std::function<void(GameObject& root)> build;
+    // The root's transform; empty for a plain Transform (UI templates give a RectTransform).
+    std::function<std::unique_ptr<Transform>()> makeTransform;
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 

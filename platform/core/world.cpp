@@ -513,7 +513,8 @@ GameObject* World::instantiate(const Prefab& prefab, Transform* parent, const gl
     }
     Scene& scene = parent ? parent->gameObject().scene() : *active_;
     beginDeferredWake();
-    GameObject& root = createObject(scene, prefab.name.empty() ? "Instance" : prefab.name, parent);
+    GameObject& root = createObject(scene, prefab.name.empty() ? "Instance" : prefab.name, parent,
+                                    prefab.makeTransform ? prefab.makeTransform() : nullptr);
     prefab.build(root);
     if (position) root.transform().setPosition(*position);
     if (rotation) root.transform().setRotation(*rotation);

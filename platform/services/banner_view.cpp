@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/services/app_services.h"
+#include "platform/services/drawn.h"
 #include "platform/services/main_thread.h"
 #include "platform/services/settings.h"
 #include "platform/services/worker.h"
@@ -56,6 +57,7 @@ BannerView::BannerView(std::string unitId, AdSize size, AdPosition position)
     shared_->size = size;
     shared_->position = position;
     gViews.push_back(this);
+    if (BannerAds::backend()->drawsPlaceholders()) ensureBannerPlaceholders();
     BannerAds::backend()->noteCall(
         fmt::format("create({}, {}, {})", shared_->unitId, toString(size), toString(position)));
 }

@@ -48,3 +48,15 @@ bool MainThread::post(Ref<Object> owner, std::function<void()> fn) const {
 }
 
 }  // namespace platform::services
+
+namespace platform::services {
+
+bool MainThread::post(std::function<void()> fn) const {
+    if (!link_) return false;
+    std::lock_guard lock(link_->mutex);
+    if (!link_->world) return false;
+    link_->world->post(std::move(fn));
+    return true;
+}
+
+}  // namespace platform::services

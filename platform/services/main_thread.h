@@ -23,6 +23,8 @@ public:
     // Any thread: runs `fn` at the start of the world's next frame if `owner` still lives.
     // False when the world is gone (the call is dropped).
     bool post(Ref<Object> owner, std::function<void()> fn) const;
+    // Any thread: runs `fn` at the start of the world's next frame (no owner to outlive).
+    bool post(std::function<void()> fn) const;
     explicit operator bool() const { return link_ != nullptr; }
 
     struct Link;

@@ -1,8 +1,11 @@
 #include "platform/services/services.h"
 
 #include "platform/engine/engine.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/services/ads.h"
 #include "platform/services/app_services.h"
+#include "platform/services/banner_view.h"
+#include "platform/services/consent.h"
 
 namespace platform::services {
 
@@ -12,10 +15,14 @@ void installServices(Engine& engine) {
         // call is recorded for the test to check.
         AppServices::setBackend(std::make_unique<RecordingAppServices>());
         setDefaultAdsBackend([] { return std::make_unique<ScriptedAdsBackend>(); });
+        BannerAds::setBackend(std::make_shared<ScriptedBannerBackend>());
+        ConsentSdk::setBackend(std::make_shared<ScriptedConsentBackend>());
         return;
     }
     AppServices::setBackend(std::make_unique<DesktopAppServices>());
-    setDefaultAdsBackend([] { return std::make_unique<ScriptedAdsBackend>(); });
+    setDefaultAdsBackend([] { return std::make_unique<OverlayAdsBackend>(); });
+    BannerAds::setBackend(std::make_shared<DesktopBannerBackend>());
+    ConsentSdk::setBackend(std::make_shared<DialogConsentBackend>());
 }
 
 }  // namespace platform::services

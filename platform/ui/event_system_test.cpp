@@ -1,0 +1,299 @@
+// Event routing through whole scenes: the headless harness taps and drags at screen points.
+#include "platform/ui/event_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/harness.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/style.h"
+
+namespace platform::ui {
+namespace {
+
+// Records the drag and pointer events its object receives.
+class Recorder : public Component,
+                 public PointerDownHandler,
+                 public PointerUpHandler,
+                 public PointerEnterHandler,
+                 public PointerExitHandler,
+                 public BeginDragHandler,
+                 public DragHandler,
+                 public EndDragHandler {
+public:
+    std::vector<std::string> events;
+    void onPointerDown(PointerEventData&) override { events.push_back("down"); }
+    void onPointerUp(PointerEventData&) override { events.push_back("up"); }
+    void onPointerEnter(PointerEventData&) override { events.push_back("enter"); }
+    void onPointerExit(PointerEventData&) override { events.push_back("exit"); }
+    void onBeginDrag(PointerEventData&) override { events.push_back("begin"); }
+    void onDrag(PointerEventData&) override { events.push_back("drag"); }
+    void onEndDrag(PointerEventData&) override { events.push_back("end"); }
+    int count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
+};
+
+Button& plainButton(GameObject& parent, const char* name, glm::vec2 at, glm::vec2 size, int& clicks) {
+    GameObject& g = uiObject(parent, name);
+    g.add<Image>();
+    rect(g).at(at).sized(size);
+    Button& b = g.add<Button>();
+    b.onClick.add([&clicks] { ++clicks; });
+    return b;
+}
+
+// The canvas is 1280x720 at scale 1: canvas point (0, 0) is screen (640, 360).
+struct Routing : ::testing::Test {
+    testing::Harness h;
+    int backClicks = 0, frontClicks = 0, otherClicks = 0;
+    Button* back = nullptr;
+    Button* front = nullptr;
+    Canvas* canvas = nullptr;
+
+    // Back spans screen x 440..740, Front (drawn later) x 640..940; both y 260..460.
+    void build(const std::function<void(SceneBuilder&, GameObject&)>& extra = {}) {
+        h.loadBuilt("Routing", [&](SceneBuilder& s) {
+            canvas = &ui::canvas(s);
+            back = &plainButton(canvas->gameObject(), "Back", {-50, 0}, {300, 200}, backClicks);
+            front = &plainButton(canvas->gameObject(), "Front", {150, 0}, {300, 200}, frontClicks);
+            if (extra) extra(s, canvas->gameObject());
+        });
+    }
+    void click(glm::vec2 p) {
+        h.tap(p);
+        h.step();  // the release is reported the frame after the press
+    }
+};
+
+TEST_F(Routing, TheTopmostTargetTakesTheClick) {
+    build();
+    click({690, 360});  // both overlap here
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(backClicks, 0);
+    click({500, 360});  // only Back
+    EXPECT_EQ(backClicks, 1);
+    click({1000, 360});  // nothing
+    EXPECT_EQ(frontClicks + backClicks, 2);
+}
+
+TEST_F(Routing, DisabledAndGroupGatedButtonsGiveNoClick) {
+    struct Case {
+        const char* what;
+        bool frontInteractable;
+        bool groupInteractable;
+        bool groupBlocks;
+        int front, back;  // clicks expected from one tap on the overlap
+    };
+    const Case cases[] = {
+        {"enabled", true, true, true, 1, 0},
+        {"not interactable: still hit, no click", false, true, true, 0, 0},
+        {"group not interactable: still hit, no click", true, false, true, 0, 0},
+        {"group lets rays through: the button below clicks", true, true, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        frontClicks = backClicks = 0;
+        CanvasGroup* group = nullptr;
+        build([&](SceneBuilder&, GameObject&) { group = &front->gameObject().add<CanvasGroup>(); });
+        front->setInteractable(c.frontInteractable);
+        group->interactable = c.groupInteractable;
+        group->blocksRaycasts = c.groupBlocks;
+        click({690, 360});
+        EXPECT_EQ(frontClicks, c.front) << c.what;
+        EXPECT_EQ(backClicks, c.back) << c.what;
+    }
+}
+
+TEST_F(Routing, AClickNeedsPressAndReleaseOnTheSameTarget) {
+    build();
+    h.press({500, 360});  // on Back
+    h.step();
+    h.move({900, 360});  // over Front
+    h.step();
+    h.release({900, 360});
+    h.step(2);
+    EXPECT_EQ(backClicks, 0);
+    EXPECT_EQ(frontClicks, 0);
+
+    // A release on a raycast child of the pressed button still counts: the event bubbles up.
+    Image& inner = style::image(back->gameObject(), "Icon", style::kWhite, {}, {40, 40});
+    (void)inner;
+    h.press({560, 360});
+    h.step();
+    h.release({590, 360});  // the icon, at Back's centre
+    h.step(2);
+    EXPECT_EQ(backClicks, 1);
+}
+
+TEST_F(Routing, HigherSortOrderWinsWhateverTheCreationOrder) {
+    int topClicks = 0;
+    build([&](SceneBuilder& s, GameObject& canvasObject) {
+        // Made after the first canvas but ordered below it.
+        Canvas& under = ui::canvas(s, "Under", -5);
+        plainButton(under.gameObject(), "Cover", {0, 0}, {1280, 720}, otherClicks);
+        (void)canvasObject;
+        Canvas& over = ui::canvas(s, "Over", 5);
+        plainButton(over.gameObject(), "Top", {-500, 0}, {100, 100}, topClicks);
+    });
+    click({690, 360});
+    EXPECT_EQ(frontClicks, 1) << "the default canvas (order 0) is above the order -5 one";
+    click({140, 360});
+    EXPECT_EQ(topClicks, 1);
+}
+
+TEST_F(Routing, DragBeginsPastTheThresholdAndCancelsTheClick) {
+    Recorder* rec = nullptr;
+    build([&](SceneBuilder&, GameObject& c) {
+        GameObject& area = uiObject(c, "DragArea");
+        area.add<Image>();
+        rect(area).at({0, -250}).sized({600, 200});
+        rec = &area.add<Recorder>();
+        // A button inside the draggable area: pressing it and dragging drags the area.
+        plainButton(area, "Inside", {0, 0}, {100, 100}, backClicks);
+    });
+    const glm::vec2 start{640, 110};
+    h.press(start);
+    h.step();
+    h.move(start + glm::vec2(6, 0));
+    h.step();
+    EXPECT_EQ(rec->count("begin"), 0) << "6 px is under the 10 px threshold";
+    h.move(start + glm::vec2(12, 0));
+    h.step();
+    EXPECT_EQ(rec->count("begin"), 1);
+    EXPECT_EQ(rec->count("drag"), 1);
+    h.move(start + glm::vec2(40, 0));
+    h.step();
+    h.step();  // no movement: no drag event
+    EXPECT_EQ(rec->count("drag"), 2);
+    h.release(start + glm::vec2(40, 0));
+    h.step(2);
+    EXPECT_EQ(rec->count("end"), 1);
+    EXPECT_EQ(backClicks, 0) << "the drag took the press away from the button";
+
+    // A press that stays within the threshold still clicks.
+    h.press(start);
+    h.step();
+    h.move(start + glm::vec2(5, 5));
+    h.step();
+    h.release(start + glm::vec2(5, 5));
+    h.step(2);
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_EQ(rec->count("begin"), 1);
+}
+
+TEST_F(Routing, EnterAndExitFollowTheHoveredObject) {
+    Recorder* rec = nullptr;
+    build([&](SceneBuilder&, GameObject& c) {
+        GameObject& zone = uiObject(c, "Zone");
+        zone.add<Image>();
+        rect(zone).at({-400, 200}).sized({200, 200});
+        rec = &zone.add<Recorder>();
+        style::image(zone, "Child", style::kWhite, {}, {50, 50});
+    });
+    h.move({240, 560});  // zone centre (its child): enter the zone once
+    h.step();
+    h.move({180, 560});  // zone itself
+    h.step();
+    EXPECT_EQ(rec->events, std::vector<std::string>{"enter"});
+    h.move({20, 20});
+    h.step();
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST_F(Routing, PressSelectsAndPressingNothingClearsTheSelection) {
+    build();
+    EventSystem* es = EventSystem::current();
+    ASSERT_NE(es, nullptr);
+    click({500, 360});
+    EXPECT_EQ(es->currentSelectedGameObject(), &back->gameObject());
+    click({900, 360});
+    EXPECT_EQ(es->currentSelectedGameObject(), &front->gameObject());
+    click({100, 100});
+    EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(Routing, PointerOverUiIsPerTouch) {
+    build();
+    EventSystem* es = EventSystem::current();
+    h.press({500, 360}, 1);  // a finger on Back
+    h.press({100, 100}, 2);  // a finger on nothing
+    h.step();
+    const PointerEventData* a = nullptr;
+    for (int id = 0; id < 4; ++id)
+        if (const PointerEventData* p = es->pointer(id); p && p->position == glm::vec2(500, 360)) a = p;
+    ASSERT_NE(a, nullptr);
+    int onUi = 0, offUi = 0;
+    for (int id = 0; id < 4; ++id) {
+        const PointerEventData* p = es->pointer(id);
+        if (!p) continue;
+        (es->isPointerOverGameObject(id) ? onUi : offUi)++;
+        EXPECT_EQ(es->isPointerOverGameObject(id), p->position == glm::vec2(500, 360));
+    }
+    EXPECT_EQ(onUi, 1);
+    EXPECT_EQ(offUi, 1);
+    EXPECT_TRUE(es->isScreenPointOverUi({900, 300}));
+    EXPECT_FALSE(es->isScreenPointOverUi({1200, 700}));
+}
+
+TEST_F(Routing, SliderFollowsADragInWholeNumbers) {
+    Slider* slider = nullptr;
+    std::vector<float> seen;
+    build([&](SceneBuilder&, GameObject& c) {
+        slider = &style::slider(c, "Volume", 0, 10, 0, {400, 48});
+        rect(*slider).at({0, -250});
+        slider->setWholeNumbers(true);
+        slider->onValueChanged.add([&seen](float v) { seen.push_back(v); });
+    });
+    // The handle travels over x 464..816 (half a handle in from each end of 440..840).
+    h.drag({464, 110}, {816, 110}, 8);
+    EXPECT_EQ(slider->value(), 10);
+    ASSERT_FALSE(seen.empty());
+    for (float v : seen) EXPECT_EQ(v, std::round(v));
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+    click({640, 110});  // the middle
+    EXPECT_EQ(slider->value(), 5);
+    slider->setValueWithoutNotify(2);
+    EXPECT_EQ(seen.back(), 5) << "set without notify raises nothing";
+}
+
+TEST_F(Routing, ToggleFlipsOnClickAndCanBeSetSilently) {
+    Toggle* toggle = nullptr;
+    std::vector<bool> seen;
+    build([&](SceneBuilder&, GameObject& c) {
+        toggle = &style::toggle(c, "Sound", "Sound", true);
+        rect(*toggle).at({0, -250});
+        toggle->onValueChanged.add([&seen](bool on) { seen.push_back(on); });
+    });
+    click({640, 110});
+    EXPECT_FALSE(toggle->isOn());
+    toggle->setIsOnWithoutNotify(true);
+    click({640, 110});
+    EXPECT_EQ(seen, (std::vector<bool>{false, false}));
+    toggle->setIsOn(true);
+    EXPECT_EQ(seen.back(), true);
+}
+
+TEST_F(Routing, ButtonTintFollowsHoverPressAndDisabled) {
+    build();
+    back->colors.fadeDuration = 0;
+    Graphic& g = *back->targetGraphic;
+    h.move({500, 360});
+    h.step();
+    EXPECT_EQ(g.tint(), back->colors.highlightedColor);
+    h.press({500, 360});
+    h.step();
+    EXPECT_EQ(g.tint(), back->colors.pressedColor);
+    h.release({500, 360});
+    h.step(2);
+    EXPECT_EQ(g.tint(), back->colors.highlightedColor) << "the mouse is still over it";
+    back->setInteractable(false);
+    EXPECT_EQ(g.tint(), back->colors.disabledColor);
+}
+
+}  // namespace
+}  // namespace platform::ui

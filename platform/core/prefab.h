@@ -19,7 +19,7 @@ struct Prefab {
     std::string name;
     std::function<void(GameObject& root)> build;
     // The root's transform; empty for a plain Transform (UI templates give a RectTransform).
-    std::function<std::unique_ptr<Transform>()> makeTransform;
+    std::function<std::unique_ptr<Transform>()> makeTransform = {};
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 

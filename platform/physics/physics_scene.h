@@ -1,0 +1,174 @@
+#pragma once
+// Engine side of the physics module: the per-scene Bullet world (a SceneExtension) and
+// the System that steps every scene's world once per fixed step and raises events.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/system.h"
+#include "platform/physics/physics.h"
+
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btCollisionWorld;
+
+namespace platform {
+
+class CharacterController;
+class PhysicsSystem;
+
+namespace physics_detail {
+struct BulletWorld;
+// userIndex of our collision objects: what the user pointer points at.
+inline constexpr int kBodyObject = 1;      // Rigidbody*
+inline constexpr int kColliderObject = 2;  // Collider* (static, trigger or controller)
+}  // namespace physics_detail
+
+class PhysicsScene : public SceneExtension {
+public:
+    explicit PhysicsScene(Scene& scene);
+    ~PhysicsScene() override;
+
+    Scene& scene() const { return scene_; }
+    btDiscreteDynamicsWorld& bulletWorld();
+    PhysicsSystem& system() const { return *system_; }
+
+    // Applies pending attach/detach and shape changes (before steps and queries).
+    void flush();
+    // Pushes poses moved by code to Bullet (static colliders, teleports, triggers).
+    void syncFromTransforms();
+    // One fixed step: sync in, stepSimulation(dt, 0), sync out, events.
+    void step(double dt);
+    void dispatchEvents();
+
+    // Figures of the last step, for the benchmark.
+    struct StepTimes {
+        double syncIn = 0, simulate = 0, syncOut = 0, events = 0;  // seconds
+    };
+    const StepTimes& lastStepTimes() const { return times_; }
+    void setTiming(bool on) { timing_ = on; }
+
+    // Registration (components call these).
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+    void markDirty(Collider& c);
+    void markDirty(Rigidbody& b);
+    // Triggers a controller swept through during move(): they count as touched this step.
+    void noteSweptTrigger(CharacterController& cc, Collider& trigger);
+
+    // Re-filters existing pairs after a layer-matrix change.
+    void refilterPairs();
+    void setGravity(glm::vec3 g);
+
+    std::uint64_t nextSerial() { return ++serial_; }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+    // Pair filter: whether two of our collision objects may touch at all.
+    bool shouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
+
+private:
+    struct Pair {
+        std::uint64_t keyA, keyB;  // serials, keyA < keyB
+        Collider* a;
+        Collider* b;
+        std::uint32_t firstContact, contactCount;  // in contacts_ (as seen from a)
+        glm::vec3 impulse;
+        bool trigger;
+        bool sleeping;
+    };
+    void attach(Collider& c);
+    void detachFromWorld(Collider& c);
+    void rebuildBody(Rigidbody& b);
+    void removeBodyFromWorld(Rigidbody& b);
+    void addBodyToWorld(Rigidbody& b);
+    void forgetPairs(const Collider* c);
+    void collectPairs();
+    void deliver(const Pair& p, int kind);  // 0 enter, 1 stay, 2 exit
+    void deliverTo(Collider& self, Collider& other, const Pair& p, int kind, bool selfIsA);
+    void syncBodiesOut();
+
+    Scene& scene_;
+    PhysicsSystem* system_;
+    std::unique_ptr<physics_detail::BulletWorld> bw_;
+    std::vector<Collider*> colliders_;  // registered, in registration order
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Rigidbody*> dirtyBodies_;
+    std::vector<Pair> previous_, current_;
+    std::vector<ContactPoint> contacts_;
+    struct Swept {
+        Collider* controller;
+        Collider* trigger;
+    };
+    std::vector<Swept> swept_;
+    Collision scratch_;
+    std::vector<ContactPoint> flipped_;
+    std::uint64_t serial_ = 0;
+    bool dispatching_ = false;
+    bool needsForget_ = false;
+    bool timing_ = false;
+    StepTimes times_;
+    friend class PhysicsSystem;
+};
+
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    void fixedStep(double dt) override;
+    void pointerEvents() override;
+
+    // Every physics scene of the world, in creation order.
+    const std::vector<PhysicsScene*>& scenes() const { return scenes_; }
+    // The physics scenes to query: the active scene's and the persistent scene's (those
+    // that exist), flushed.
+    void queryScenes(std::vector<PhysicsScene*>& out);
+
+    bool layersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
+    void setLayersCollide(int a, int b, bool collide);
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(glm::vec3 g);
+
+    // Pointer events on colliders. Whoever owns cameras sets the ray source (screen
+    // pixels, bottom-left origin -> world ray; nullopt when no camera). Without one,
+    // colliders get no pointer events. A UI raycast target under the pointer (the UI
+    // event system's UiPointerQuery) keeps presses and hovers off colliders.
+    void setPointerRaySource(std::function<std::optional<PointerRay>(glm::vec2)> source) {
+        raySource_ = std::move(source);
+    }
+    // Length of pointer rays.
+    float pointerRayLength = 1000.0f;
+    // Layer whose colliders pointer rays skip.
+    static constexpr int kIgnoreRaycastLayer = 2;
+
+private:
+    friend class PhysicsScene;
+    void registerScene(PhysicsScene& s) { scenes_.push_back(&s); }
+    void unregisterScene(PhysicsScene& s);
+    void sendPointer(Collider* c, void (Component::*fn)());
+
+    std::vector<PhysicsScene*> scenes_;
+    std::array<std::uint32_t, 32> matrix_;
+    glm::vec3 gravity_{0, -9.81f, 0};
+    std::function<std::optional<PointerRay>(glm::vec2)> raySource_;
+    Ref<Collider> hover_;
+    Ref<Collider> pressed_;
+};
+
+// The physics system of the current world, installed on first use.
+PhysicsSystem& physicsSystem();
+// The physics scene of the object's scene.
+PhysicsScene& physicsSceneOf(const Component& c);
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include "platform/tween/ease.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace platform::tween {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kBack = 1.70158f;             // ~10% overshoot
+constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot for each half
+constexpr float kElastic = 2.0f * kPi / 3.0f;
+constexpr float kElasticInOut = 2.0f * kPi / 4.5f;
+
+float outBounce(float t) {
+    constexpr float n = 7.5625f;
+    constexpr float d = 2.75f;
+    if (t < 1.0f / d) return n * t * t;
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
+    t -= 2.625f / d;
+    return n * t * t + 0.984375f;
+}
+
+}  // namespace
+
+float evaluate(Ease ease, float t) {
+    if (!(t > 0.0f)) return 0.0f;  // also NaN
+    if (t >= 1.0f) return 1.0f;
+    switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi / 2.0f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.0f);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        case Ease::InBack:
+            return (kBack + 1.0f) * t * t * t - kBack * t * t;
+        case Ease::OutBack: {
+            float u = t - 1.0f;
+            return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+        }
+        case Ease::InOutBack: {
+            if (t < 0.5f) {
+                float u = 2.0f * t;
+                return u * u * ((kBackInOut + 1.0f) * u - kBackInOut) / 2.0f;
+            }
+            float u = 2.0f * t - 2.0f;
+            return (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f) / 2.0f;
+        }
+        case Ease::InElastic:
+            return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * kElastic);
+        case Ease::OutElastic:
+            return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * kElastic) + 1.0f;
+        case Ease::InOutElastic:
+            return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) *
+                                std::sin((20.0f * t - 11.125f) * kElasticInOut)) /
+                                  2.0f
+                            : std::pow(2.0f, -20.0f * t + 10.0f) *
+                                      std::sin((20.0f * t - 11.125f) * kElasticInOut) / 2.0f +
+                                  1.0f;
+        case Ease::InBounce:
+            return 1.0f - outBounce(1.0f - t);
+        case Ease::OutBounce:
+            return outBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1.0f - outBounce(1.0f - 2.0f * t)) / 2.0f
+                            : (1.0f + outBounce(2.0f * t - 1.0f)) / 2.0f;
+    }
+    return t;
+}
+
+const char* easeName(Ease ease) {
+    static constexpr const char* kNames[kEaseCount] = {
+        "Linear",     "InQuad",       "OutQuad",   "InOutQuad", "InCubic",    "OutCubic",  "InOutCubic",
+        "InSine",     "OutSine",      "InOutSine", "InBack",    "OutBack",    "InOutBack", "InElastic",
+        "OutElastic", "InOutElastic", "InBounce",  "OutBounce", "InOutBounce"};
+    int i = static_cast<int>(ease);
+    return i >= 0 && i < kEaseCount ? kNames[i] : "Unknown";
+}
+
+}  // namespace platform::tween

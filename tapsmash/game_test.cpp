@@ -1,0 +1,242 @@
+// The game manager and flying objects, driven headless through a small test scene: a
+// camera, a target trigger, rock and power-up templates.
+#include <gtest/gtest.h>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/testing/harness.h"
+#include "platform/time/time.h"
+#include "tapsmash/constants.h"
+#include "tapsmash/game_manager.h"
+#include "tapsmash/prefs_store.h"
+
+using namespace tapsmash;
+using platform::Prefs;
+using platform::Time;
+using platform::testing::Harness;
+
+namespace {
+
+constexpr int kFlyingLayer = 8;
+
+Template flyingTemplate(std::string name, bool powerUp, PowerUpKind kind = PowerUpKind::SLOW_DOWN_TIME) {
+    return std::make_shared<platform::Prefab>(platform::Prefab{
+        std::move(name), [powerUp, kind](platform::GameObject& g) {
+            g.setTag(powerUp ? SmashConstants::kPowerUpTag : SmashConstants::kDestroyableTag);
+            g.setLayer(kFlyingLayer);
+            g.add<platform::Rigidbody>();
+            g.add<platform::SphereCollider>().setRadius(0.5f);
+            g.add<PoolableObject>();
+            if (powerUp) {
+                auto& p = g.add<PowerUp>();
+                p.powerUpType = kind;
+                p.enableRandomScale = false;
+            } else {
+                auto& d = g.add<DestroyableObject>();
+                d.enableRandomScale = false;
+            }
+        }});
+}
+
+struct Game : ::testing::Test {
+    Harness h;
+    SmashGameManager* gm = nullptr;
+    platform::render::Camera* camera = nullptr;
+    Template rock = flyingTemplate("Rock", false);
+    Template slow = flyingTemplate("Slow", true, PowerUpKind::SLOW_DOWN_TIME);
+    Template twice = flyingTemplate("Double", true, PowerUpKind::DOUBLE_SCORE);
+
+    void build(int gamesPlayedBefore = 1, std::function<void(SmashGameManager&)> tweak = {}) {
+        h.loadBuilt("Smash", [&](platform::SceneBuilder& b) {
+            b.object("Prefs").add<SmashPrefsInitializer>();
+            auto& cam = b.object("Main Camera").setTag(platform::kMainCameraTag).at({0, 0, -10});
+            camera = &cam.add<platform::render::Camera>();
+            auto& target = b.object("Target").at({0, 0, 5});
+            target.add<platform::SphereCollider>().setRadius(1);
+            target.add<Target>();
+            gm = &b.object("Game Manager").add<SmashGameManager>();
+            gm->destroyableObjects = {rock};
+            gm->powerUps = {slow, twice};
+            gm->destroyableObjectLayerMask = 1 << kFlyingLayer;
+            gm->progressionDuration = 90;
+            gm->enableCameraShakeOnClick = false;
+            if (tweak) tweak(*gm);
+        });
+        Prefs::setInt(SmashConstants::kGamesPlayedKey, gamesPlayedBefore);
+        h.step();
+    }
+
+    // Launches a rock straight at the target from a point in view.
+    DestroyableObject* launchRock(glm::vec3 from) {
+        PoolableObject* copy = PoolManager::Instance->GetPooledObject(rock);
+        auto* d = copy->getComponent<DestroyableObject>();
+        d->minMovementSpeed = d->maxMovementSpeed = 5;
+        d->Launch(from, glm::quat(1, 0, 0, 0), glm::normalize(glm::vec3(0, 0, 5) - from));
+        return d;
+    }
+    glm::vec2 screenOf(const platform::Component& c) {
+        return glm::vec2(camera->worldToScreenPoint(c.transform().position()));
+    }
+};
+
+}  // namespace
+
+TEST_F(Game, SetUpFillsThePoolsAndAFailedSetUpEndsTheGameAtOnceAndRefusesStarts) {
+    build();
+    EXPECT_TRUE(gm->everythingSet);
+    EXPECT_EQ(PoolManager::Instance->poolSize(rock), 3);
+    EXPECT_EQ(PoolManager::Instance->poolSize(slow), 1);
+    EXPECT_FALSE(gm->gameOver);
+
+    Harness other;
+    SmashGameManager* broken = nullptr;
+    other.loadBuilt("Broken", [&](platform::SceneBuilder& b) {
+        b.object("Prefs").add<SmashPrefsInitializer>();
+        b.object("Cam").setTag(platform::kMainCameraTag).add<platform::render::Camera>();
+        broken = &b.object("GM").add<SmashGameManager>();
+        broken->destroyableObjects = {nullptr, nullptr};
+        broken->enablePowerUps = false;
+    });
+    other.step();
+    EXPECT_FALSE(broken->everythingSet);
+    EXPECT_TRUE(broken->gameOver) << "the player sees the game-over panel, not a broken game";
+    EXPECT_TRUE(other.logged("template 1 is empty"));
+    broken->StartGame(false);
+    EXPECT_FALSE(broken->loopsRunning()) << "no game starts on a broken scene";
+}
+
+TEST_F(Game, TheFirstGameIsTheTutorialAndClosingItCountsASecondGame) {
+    build(0);
+    gm->StartGame(false);
+    EXPECT_TRUE(gm->tutorial);
+    EXPECT_FALSE(gm->loopsRunning());
+    h.stepSeconds(10);
+    EXPECT_EQ(PoolManager::Instance->GetPooledObject(rock)->active, false) << "nothing spawned";
+    gm->CloseTutorialAndStart();
+    EXPECT_EQ(SmashPrefsStore::GetGamesPlayed(), 2);
+    EXPECT_TRUE(gm->loopsRunning());
+}
+
+TEST_F(Game, RestartingNeverLeavesTwoSpawnLoops) {
+    build();
+    for (int i = 0; i < 3; ++i) gm->StartGame(false);
+    gm->enablePowerUps = false;
+    gm->enableProgression = false;
+    gm->minTimeBetweenObstacles = 1;
+    gm->maxTimeBetweenObstacles = 1;
+    gm->StartGame(false);
+    h.stepSeconds(3.01);
+    int inFlight = 0;
+    for (auto* d : platform::findObjectsOfType<DestroyableObject>()) inFlight += d->gameObject().activeSelf();
+    EXPECT_EQ(inFlight, 3) << "one loop: one object a second";
+}
+
+TEST_F(Game, ReachingTheTargetCostsALifeOnlyForAnUntappedObjectWhileTheGameRuns) {
+    build();
+    gm->StartGame(false);
+    gm->enablePowerUps = false;
+    const int lives = gm->numberOfLives;
+
+    DestroyableObject* untapped = launchRock({0, 0, 0});
+    h.stepSeconds(1.5);
+    EXPECT_EQ(gm->numberOfLives, lives - 1);
+    EXPECT_TRUE(untapped->canBeClicked) << "still clickable while it disappears";
+
+    DestroyableObject* tapped = launchRock({0, 0, 0});
+    tapped->OnTapped();
+    h.stepSeconds(1.5);
+    EXPECT_EQ(gm->numberOfLives, lives - 1) << "a tapped object costs nothing";
+
+    gm->GameOver();
+    launchRock({0, 0, 0});
+    h.stepSeconds(1.5);  // time scale 0: it cannot even move; and reach events are ignored
+    EXPECT_EQ(gm->numberOfLives, lives - 1);
+}
+
+TEST_F(Game, TapsRaycastScoreOnceAndDoubleScoreDoubles) {
+    build();
+    gm->StartGame(false);
+    DestroyableObject* d = launchRock({2, 1, -2});
+    h.step();
+    const glm::vec2 at = screenOf(*d);
+    h.tap(at);
+    EXPECT_EQ(gm->score, 1);
+    EXPECT_FALSE(d->canBeClicked);
+    h.tap(screenOf(*d));
+    EXPECT_EQ(gm->score, 1) << "a second tap on the same copy scores nothing";
+    h.stepSeconds(0.6);
+    EXPECT_FALSE(d->gameObject().activeSelf()) << "back in the pool after the delay";
+
+    gm->ActivatePowerUp(PowerUpKind::DOUBLE_SCORE, 4);
+    DestroyableObject* e = launchRock({-2, -1, -2});
+    h.step();
+    h.tap(screenOf(*e));
+    EXPECT_EQ(gm->score, 3);
+}
+
+TEST_F(Game, PowerUpsRunOnRealTimeAndASecondPickRestartsTheirDuration) {
+    build();
+    gm->StartGame(false);
+    gm->ActivatePowerUp(PowerUpKind::SLOW_DOWN_TIME, 4);
+    EXPECT_DOUBLE_EQ(Time::timeScale(), 0.5);
+    h.stepSeconds(3);
+    gm->ActivatePowerUp(PowerUpKind::SLOW_DOWN_TIME, 4);
+    h.stepSeconds(3);
+    EXPECT_TRUE(gm->isSlowDownTimeOn) << "restarted, not added to";
+    h.stepSeconds(1.1);
+    EXPECT_FALSE(gm->isSlowDownTimeOn);
+    EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+}
+
+TEST_F(Game, DifficultyCurveFallsOnScaledTimeAndEndsAtTheMinimum) {
+    build(1, [](SmashGameManager& m) {
+        m.progressionDuration = 2;
+        m.enablePowerUps = false;
+    });
+    gm->StartGame(false);
+    EXPECT_FLOAT_EQ(gm->currentTimeBetweenObstacles, 3);
+    h.stepSeconds(1);
+    EXPECT_NEAR(gm->currentTimeBetweenObstacles, 1.75f, 0.05f);
+    Time::setTimeScale(0);
+    h.stepSeconds(1);
+    EXPECT_NEAR(gm->currentTimeBetweenObstacles, 1.75f, 0.05f) << "stands still at time scale 0";
+    Time::setTimeScale(1);
+    h.stepSeconds(1.2);
+    EXPECT_FLOAT_EQ(gm->currentTimeBetweenObstacles, 0.5f);
+}
+
+TEST_F(Game, GameOverSavesTheBestOnlyWhenStrictlyGreaterAndContinueWorksOnce) {
+    build();
+    Prefs::setInt(SmashConstants::kBestScoreKey, 5);
+    gm->StartGame(false);
+    gm->AddScore(5);
+    gm->LoseLives(99);
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(gm->numberOfLives, 0);
+    EXPECT_EQ(SmashPrefsStore::GetHighScore(), 5) << "equal is no new best";
+    EXPECT_DOUBLE_EQ(Time::timeScale(), 0.0);
+
+    gm->ContinueGame();
+    EXPECT_FALSE(gm->gameOver);
+    EXPECT_EQ(gm->numberOfLives, 1);
+    EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+    gm->AddScore(1);
+    gm->LoseLives(1);
+    EXPECT_EQ(SmashPrefsStore::GetHighScore(), 6);
+    gm->ContinueGame();
+    EXPECT_TRUE(gm->gameOver) << "one continue per game";
+}
+
+TEST_F(Game, SpawnPointsLieATenthOutsideAnEdgeAtTheSpawnDepth) {
+    build();
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 p = gm->RandomSpawnPoint();
+        const glm::vec3 v = camera->worldToViewportPoint(p);
+        const bool xEdge = std::abs(v.x + 0.1f) < 1e-3f || std::abs(v.x - 1.1f) < 1e-3f;
+        const bool yEdge = std::abs(v.y + 0.1f) < 1e-3f || std::abs(v.y - 1.1f) < 1e-3f;
+        ASSERT_TRUE(xEdge || yEdge) << v.x << "," << v.y;
+        ASSERT_GE(v.z, 13.5f - 1e-3f);
+        ASSERT_LE(v.z, 16.5f + 1e-3f);
+    }
+}

@@ -1,0 +1,153 @@
+#include "tapsmash/scene_fader.h"
+
+#include "platform/core/world.h"
+#include "platform/log.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/time/time.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "tapsmash/game_manager.h"
+
+namespace tapsmash {
+
+namespace log = platform::log;
+namespace tween = platform::tween;
+
+namespace {
+
+// A restart asks the next scene's game to start by itself. The request holds for the
+// load issued in the frame it names and no other, so it can neither leak into a later
+// load nor start a game twice.
+struct AutoPlayRequest {
+    bool pending = false;
+    std::int64_t frame = -1;
+};
+AutoPlayRequest gAutoPlay;
+
+tween::Tween fadeAlpha(platform::ui::Image& image, float end, float duration, Ease ease) {
+    platform::Ref<platform::ui::Image> ref(&image);
+    tween::Tween t = tween::to(std::function<float()>([ref] { return ref ? ref->color.a : 0.0f; }),
+                               std::function<void(float)>([ref](float a) {
+                                   if (ref) ref->color.a = a;
+                               }),
+                               end, duration);
+    t.setTarget(image).setEase(ease).setUnscaled(true);
+    return t;
+}
+
+}  // namespace
+
+void FadeOverlayImage::awake() {
+    imageUI = getComponent<platform::ui::Image>();
+    rectransfromReference = dynamic_cast<platform::ui::RectTransform*>(&transform());
+}
+
+void FadeOverlayImage::AttachToCanvas(glm::vec4 color, platform::Transform& parent) {
+    if (imageUI) imageUI->color = color;
+    transform().setParent(&parent, true);
+    transform().setLocalScale(glm::vec3(1));
+    transform().setAsLastSibling();
+    if (auto* rect = rectransfromReference.get()) {
+        rect->setAnchoredPosition({0, 0});
+        rect->setLocalPosition({0, 0, 0});
+        rect->setAnchors({0, 0}, {1, 1});
+        rect->setOffsetMin({0, 0});
+        rect->setOffsetMax({0, 0});
+    }
+}
+
+void FadeOverlayImage::Show() {
+    gameObject().setActive(true);
+}
+void FadeOverlayImage::Hide() {
+    gameObject().setActive(false);
+}
+
+void SceneFader::awake() {
+    if (Instance && Instance.get() != this) {
+        refused_ = true;
+        platform::destroy(*this);
+        return;
+    }
+    Instance = this;
+    playAutomatically = false;
+}
+
+void SceneFader::onEnable() {
+    if (refused_ || registered_) return;
+    registered_ = true;
+    platform::Ref<SceneFader> self(this);
+    sceneLoadedId_ = platform::SceneManager::sceneLoaded().add([self](platform::Scene& scene) {
+        if (self) self->OnSceneLoaded(scene);
+    });
+}
+
+void SceneFader::onDestroy() {
+    // The handler goes with the fader: a fader of an unloaded scene acts on nothing.
+    if (registered_) platform::SceneManager::sceneLoaded().remove(sceneLoadedId_);
+    registered_ = false;
+}
+
+void SceneFader::LoadSceneWithFade(const std::string& sceneName, bool autoPlay) {
+    playAutomatically = autoPlay;
+    auto load = [name = sceneName, autoPlay] {
+        gAutoPlay = {autoPlay, platform::Time::frameCount()};
+        platform::SceneManager::loadScene(name);
+    };
+    if (!enableFade) {
+        load();
+        return;
+    }
+    FadeOverlayImage* image = overlay.get();
+    if (!image || !image->imageUI) {
+        log::error("tap-smash fader: no overlay to fade with; loading {} at once", sceneName);
+        load();
+        return;
+    }
+    image->Show();
+    fadeAlpha(*image->imageUI, 1, fadeDuration, fadeEaseType).onComplete(load);
+}
+
+void SceneFader::OnSceneLoaded(platform::Scene& scene) {
+    if (enableFade) {
+        platform::ui::Canvas* canvas = nullptr;
+        for (auto* c : platform::findObjectsOfType<platform::ui::Canvas>())
+            if (&c->gameObject().scene() == &scene) {
+                canvas = c;
+                break;
+            }
+        if (!canvas) {
+            log::warn("tap-smash fader: the new scene has no canvas to fade");
+        } else if (!fadeImage) {
+            log::error("tap-smash fader: no overlay template");
+        } else if (platform::GameObject* made =
+                       platform::instantiate(fadeImage, glm::vec3(0), glm::quat(1, 0, 0, 0), nullptr)) {
+            if (auto* fade = made->getComponent<FadeOverlayImage>()) {
+                overlay = fade;
+                fade->AttachToCanvas(fadeImageColor, canvas->transform());
+                fade->Show();
+                if (fade->imageUI) {
+                    platform::Ref<FadeOverlayImage> ref(fade);
+                    fadeAlpha(*fade->imageUI, 0, fadeDuration, fadeEaseType).onComplete([ref] {
+                        if (ref) ref->Hide();
+                    });
+                }
+            } else {
+                log::error("tap-smash fader: the overlay template has no FadeOverlayImage");
+            }
+        }
+    }
+    const bool autoPlay = gAutoPlay.pending && gAutoPlay.frame == platform::Time::frameCount();
+    gAutoPlay = {};
+    if (!autoPlay) return;
+    // The game starts after the new scene's first frame, once its menu and sound have
+    // started: so it gets the game music and no tutorial.
+    startRoutine([]() -> platform::Routine {
+        co_await platform::nextFrame();
+        if (auto* gm = SmashGameManager::Instance.get()) gm->StartGame(true);
+    }());
+}
+
+}  // namespace tapsmash

@@ -1,0 +1,92 @@
+#include "tapsmash/sound_manager.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace tapsmash {
+
+namespace log = platform::log;
+using platform::Prefs;
+
+void SmashSoundManager::awake() {
+    if (Instance && Instance.get() != this) {
+        platform::destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    sameSource_ = backgroundAudioSource && backgroundAudioSource == fxAudioSource;
+}
+
+void SmashSoundManager::start() {
+    ApplySoundSetting();
+}
+
+void SmashSoundManager::ApplySoundSetting() {
+    const int v = Prefs::getInt(SmashConstants::kSoundKey, 0);
+    const float volume = std::clamp(static_cast<float>(v), 0.0f, 1.0f);
+    if (backgroundAudioSource) backgroundAudioSource->volume = volume;
+    if (fxAudioSource) fxAudioSource->volume = volume;
+    musicState = v == 1;
+}
+
+void SmashSoundManager::SetSoundEnabled(bool on) {
+    log::info("tap-smash: sound {}", on ? "on" : "off");
+    Prefs::setInt(SmashConstants::kSoundKey, on ? 1 : 0);
+    musicState = on;
+    ApplySoundSetting();
+}
+
+void SmashSoundManager::PlayMusic(const Clip& clip) {
+    if (!clip) {
+        log::error("tap-smash: no music clip to play");
+        return;
+    }
+    platform::AudioSource* source = backgroundAudioSource.get();
+    if (!source) {
+        log::error("tap-smash: no music source");
+        return;
+    }
+    if (source->clip == clip) return;  // the same music keeps going (or stays stopped)
+    source->loop = true;
+    source->clip = clip;
+    source->playOnAwake = false;
+    source->play();
+}
+
+void SmashSoundManager::PlayFx(const Clip& clip) {
+    if (sameSource_) {
+        log::error("tap-smash: music and effects share one source; effect {} not played",
+                   clip ? clip->name() : "");
+        return;
+    }
+    if (!clip) {
+        log::error("tap-smash: no effect clip to play");
+        return;
+    }
+    platform::AudioSource* source = fxAudioSource.get();
+    if (!source) {
+        log::error("tap-smash: no effect source");
+        return;
+    }
+    source->clip = clip;
+    source->loop = false;
+    if (randomizeSoundPitch) source->pitch = platform::Random::range(lowPitchRange, highPitchRange);
+    source->play();
+}
+
+void SmashGameConfig::awake() {
+    if (Instance && Instance.get() != this) {
+        log::warn("tap-smash: a second game configuration in the scene; removing it");
+        platform::destroy(gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+}  // namespace tapsmash

@@ -1,6 +1,8 @@
 // Backends that need the window (or, headless, their stand-ins) are created here, in
 // the order they must come up. Each module adds its own lines.
 #include "platform/engine/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/null_renderer.h"
 #include "platform/services/services.h"
 
 namespace platform {
@@ -8,6 +10,13 @@ namespace platform {
 void installModules(Engine& engine) {
     // Services: the drawn ad, banner and consent stand-ins in the app, scripted ones headless.
     services::installServices(engine);
+
+    // Rendering: the GL renderer in the app (the context is current by now), the
+    // recording null renderer headless. Its render hook draws every camera, then the overlay.
+    if (engine.headless())
+        engine.addBackend(std::make_unique<render::NullRenderer>(), render::RenderBackend::kOrder);
+    else
+        engine.addBackend(std::make_unique<render::GlRenderer>(), render::RenderBackend::kOrder);
 }
 
 }  // namespace platform

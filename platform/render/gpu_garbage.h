@@ -14,6 +14,9 @@ struct Garbage {
     std::vector<unsigned> buffers;
     std::vector<unsigned> vertexArrays;
     bool contextAlive = false;
+    // Bumped for every GL context: handles made under an older one are stale, never deleted.
+    unsigned generation = 0;
+    bool owns(unsigned objectGeneration) const { return contextAlive && objectGeneration == generation; }
 };
 
 Garbage& garbage();

@@ -33,7 +33,7 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, bool lin
 
 Texture::~Texture() {
     auto& g = gpu::garbage();
-    if (gpuHandle_ && g.contextAlive) g.textures.push_back(gpuHandle_);
+    if (gpuHandle_ && g.owns(gpuGeneration_)) g.textures.push_back(gpuHandle_);
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int w, int h, std::vector<std::uint8_t> rgba,
@@ -73,7 +73,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 
 RenderTexture::~RenderTexture() {
     auto& g = gpu::garbage();
-    if (!g.contextAlive) return;
+    if (!g.owns(gpuGeneration_)) return;
     if (gpuFramebuffer_) g.framebuffers.push_back(gpuFramebuffer_);
     if (gpuDepth_) g.renderbuffers.push_back(gpuDepth_);
 }

@@ -51,6 +51,7 @@ public:
     unsigned gpuHandle_ = 0;
     std::uint64_t gpuRevision_ = 0;
     bool gpuRepeat_ = false;
+    unsigned gpuGeneration_ = 0;
 
 protected:
     int width_ = 0;

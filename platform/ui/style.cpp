@@ -69,7 +69,7 @@ std::shared_ptr<render::Sprite> roundedRect(const char* name, glm::vec4 fill, gl
         float coverage = 1 - smoothstep(-0.75f, 0.75f, d);
         glm::vec4 c = fill;
         if (bw > 0) {
-            float ring = 1 - smoothstep(-bw - 0.75f, -bw + 0.75f, d);  // 1 within bw of the edge
+            float ring = smoothstep(-bw - 0.75f, -bw + 0.75f, d);  // 1 within bw of the edge
             c = glm::mix(fill, border, ring);
         }
         if (lipPx > 0 && y < lipPx + 1) {

@@ -39,6 +39,10 @@ const std::vector<Canvas*>& UiSystem::canvases() {
     return sorted_;
 }
 
+void UiSystem::beginFrame() {
+    render::overlay().clear();
+}
+
 void UiSystem::render() {
     draw(render::overlay());
 }

@@ -25,6 +25,9 @@ public:
 
     // Draws every canvas into `out` (the render overlay in the frame).
     void draw(render::OverlayList& out);
+    // Starts each frame with an empty overlay even when no renderer consumes it (bare
+    // worlds, tests), so it never grows without bound.
+    void beginFrame() override;
     void render() override;
 
 private:

@@ -1,5 +1,6 @@
 // Backends that need the window (or, headless, their stand-ins) are created here, in
 // the order they must come up. Each module adds its own lines.
+#include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
@@ -17,6 +18,12 @@ void installModules(Engine& engine) {
         engine.addBackend(std::make_unique<render::NullRenderer>(), render::RenderBackend::kOrder);
     else
         engine.addBackend(std::make_unique<render::GlRenderer>(), render::RenderBackend::kOrder);
+
+    // Audio: the SDL output device in the app (silent if it will not open), silent headless.
+    auto audio = std::make_unique<AudioSystem>(engine.world(), !engine.headless());
+    AudioSystem* audioSystem = audio.get();
+    engine.pausedChanged().add([audioSystem](bool paused) { audioSystem->setPaused(paused); });
+    engine.addBackend(std::move(audio), kAudioSystemOrder);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/core/object.h"
 #include "platform/core/world.h"
 
 namespace platform::services {
@@ -43,7 +44,12 @@ bool MainThread::post(Ref<Object> owner, std::function<void()> fn) const {
     if (!link_) return false;
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return false;
-    link_->world->post(owner, std::move(fn));
+    // An owner destroyed this frame still has its handle until the sweep, but gets no
+    // more callbacks from the destroy call on.
+    link_->world->post(owner, [owner, fn = std::move(fn)] {
+        const Object* o = owner.get();
+        if (o && !o->destroyPending() && fn) fn();
+    });
     return true;
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/style.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform::ui {
 namespace {
@@ -293,6 +295,68 @@ TEST_F(Routing, ButtonTintFollowsHoverPressAndDisabled) {
     EXPECT_EQ(g.tint(), back->colors.highlightedColor) << "the mouse is still over it";
     back->setInteractable(false);
     EXPECT_EQ(g.tint(), back->colors.disabledColor);
+}
+
+// Canvases seen through a camera: events and drawing follow the projection.
+TEST(CameraCanvas, ScreenSpaceCameraAndWorldSpaceCanvasesTakeTapsWhereTheyAreSeen) {
+    testing::Harness h;
+    int centre = 0, right = 0, world = 0;
+    Canvas* cameraCanvas = nullptr;
+    Canvas* worldCanvas = nullptr;
+    h.loadBuilt("Cameras", [&](SceneBuilder& s) {
+        GameObject& camObject = s.object("Main Camera");
+        camObject.setTag(kMainCameraTag);
+        camObject.at({0, 0, -10});
+        render::Camera& cam = camObject.add<render::Camera>();
+
+        cameraCanvas = &ui::canvas(s, "Camera Canvas");
+        cameraCanvas->renderMode = RenderMode::ScreenSpaceCamera;
+        cameraCanvas->worldCamera = &cam;
+        cameraCanvas->planeDistance = 5;
+        plainButton(cameraCanvas->gameObject(), "Centre", {0, 200}, {200, 100}, centre);
+        plainButton(cameraCanvas->gameObject(), "Right", {400, 200}, {200, 100}, right);
+
+        // A 4 x 3 world-unit board (400 x 300 canvas units at 0.01) at the origin, facing the camera.
+        GameObject& board = uiObject(s.scene(), "Board");
+        worldCanvas = &board.add<Canvas>();
+        worldCanvas->renderMode = RenderMode::WorldSpace;
+        rect(board).sized({400, 300});
+        board.transform().setLocalScale(glm::vec3(0.01f));
+        board.transform().setPosition({0, -1, 0});
+        plainButton(board, "Board Button", {0, 0}, {400, 300}, world);
+    });
+    h.step();
+    // The camera canvas fills the view: canvas (0, 200) is screen (640, 560).
+    render::Camera* cam = render::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    glm::vec2 p = glm::vec2(cam->worldToScreenPoint(rect(*h.find("Centre")).position()));
+    EXPECT_NEAR(p.x, 640, 0.5);
+    EXPECT_NEAR(p.y, 560, 0.5);
+    h.tap({640, 560});
+    h.step();
+    h.tap({1040, 560});
+    h.step();
+    EXPECT_EQ(centre, 1);
+    EXPECT_EQ(right, 1);
+
+    // The board: 4 units wide at 10 units from a 60-degree camera spans a known part of the screen.
+    glm::vec2 boardCentre = glm::vec2(cam->worldToScreenPoint({0, -1, 0}));
+    h.tap(boardCentre);
+    h.step();
+    EXPECT_EQ(world, 1);
+    glm::vec2 outside = glm::vec2(cam->worldToScreenPoint({2.2f, -1, 0}));
+    h.tap(outside);
+    h.step();
+    EXPECT_EQ(world, 1) << "just past the board's edge";
+
+    // Drawn where it is seen: the board's quad corners land on the projected corners.
+    render::OverlayList out;
+    h.world().findSystem<UiSystem>()->draw(out);
+    glm::vec2 expectMin = glm::vec2(cam->worldToScreenPoint({-2, -2.5f, 0}));
+    bool found = false;
+    for (const auto& v : out.vertices())
+        if (glm::distance(v.pos, expectMin) < 0.5f) found = true;
+    EXPECT_TRUE(found) << "a vertex at the board's projected lower-left corner";
 }
 
 }  // namespace

@@ -75,8 +75,12 @@ struct Routing : ::testing::Test {
 
 TEST_F(Routing, TheTopmostTargetTakesTheClick) {
     build();
+    std::vector<int> order;
+    front->onClick.add([&order] { order.push_back(1); });
+    front->onClick.add([&order] { order.push_back(2); });
     click({690, 360});  // both overlap here
     EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2})) << "listeners run in binding order";
     EXPECT_EQ(backClicks, 0);
     click({500, 360});  // only Back
     EXPECT_EQ(backClicks, 1);

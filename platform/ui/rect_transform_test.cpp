@@ -205,11 +205,14 @@ TEST_F(RectFixture, FittingToTheSafeAreaFollowsARotation) {
     Display::setSize({2400, 1080});
     Display::setSafeArea({{80, 0}, {2320, 1080}});
     ASSERT_TRUE(fitToSafeArea(panel));
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_NEAR(panel.anchorMin().x, 80.f / 2400, 1e-6);
     EXPECT_EQ(panel.offsetMin(), glm::vec2(0, 0)) << "offsets are left as the scene set them";
 
     Display::setSize({1080, 2400});
     Display::setSafeArea({{0, 0}, {1080, 2300}});
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait)
+        << "a landscape-to-portrait resize is a rotation";
     ASSERT_TRUE(fitToSafeArea(panel));
     EXPECT_EQ(panel.anchorMin(), glm::vec2(0, 0));
     EXPECT_NEAR(panel.anchorMax().y, 2300.f / 2400, 1e-6);

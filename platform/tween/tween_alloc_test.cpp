@@ -1,0 +1,84 @@
+// Stepping running tweens must not touch the heap: games run dozens of them every frame.
+// Counts every operator new in this binary while a flag is up.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/testing/harness.h"
+#include "platform/tween/tween.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t n) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    return allocate(n);
+}
+void* operator new[](std::size_t n) {
+    return allocate(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace tw = platform::tween;
+
+TEST(TweenAllocation, SteppingTweensShakesAndSequencesAllocatesNothing) {
+    platform::testing::Harness h;
+    h.loadBuilt("S", [](platform::SceneBuilder& b) {
+        for (int i = 0; i < 20; ++i) b.object("O" + std::to_string(i));
+    });
+    auto& sys = tw::TweenSystem::of(h.world());
+    int updates = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto& t = h.find("O" + std::to_string(i))->transform();
+        tw::moveLocal(t, {1, 2, 3}, 10).setEase(tw::Ease::OutBounce).onUpdate([&updates] { ++updates; });
+        tw::scale(t, 2.0f, 0.5f).setLoops(-1, tw::LoopType::Yoyo);
+        tw::rotateLocal(t, glm::vec3(0, 90, 0), 10);
+        tw::shakePosition(t, 10, 0.5f, 20);
+        auto seq = tw::sequence();
+        seq.append(tw::moveLocal(t, {0, 5, 0}, 0.25f))
+            .appendCallback([] {})
+            .append(tw::scale(t, 1.0f, 0.25f));
+        seq.setLoops(-1);
+    }
+    h.step(3);  // everything has started and made its buffers
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 120; ++i) sys.afterRoutines();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GT(updates, 20 * 120);
+}
+
+}  // namespace

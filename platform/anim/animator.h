@@ -28,15 +28,15 @@ enum class AnimatorParameterType : std::uint8_t { Bool, Int, Float, Trigger };
 enum class ConditionMode : std::uint8_t { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
-    std::string parameter;
+    std::string parameter{};
     ConditionMode mode = ConditionMode::If;
     float threshold = 0;
 };
 
 struct AnimatorTransition {
-    std::string from;  // empty: from any state (checked before the current state's own)
-    std::string to;
-    std::vector<AnimatorCondition> conditions;  // all must hold
+    std::string from{};  // empty: from any state (checked before the current state's own)
+    std::string to{};
+    std::vector<AnimatorCondition> conditions{};  // all must hold
     bool hasExitTime = false;
     // Normalized time of `from` from which the transition may be taken; below 1 it
     // applies to every loop of the state.

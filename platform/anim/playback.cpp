@@ -47,15 +47,20 @@ void collectEvents(const AnimationClip& clip, WrapMode mode, double from, double
             if (e.time >= from && (e.time < to || (closed && e.time <= length))) out.push_back(&e);
         return;
     }
-    auto p0 = static_cast<long long>(std::floor(from / length));
+    // From the pass before: an event at the very end of a pass falls on the next one's start.
+    auto p0 = static_cast<long long>(std::floor(from / length)) - 1;
     const auto p1 = static_cast<long long>(std::floor(to / length));
     if (p1 - p0 >= kMaxPassesPerStep) p0 = p1 - kMaxPassesPerStep + 1;
-    for (long long p = p0; p <= p1; ++p) {
+    const bool pingPong = mode == WrapMode::PingPong;
+    for (long long p = std::max(0LL, p0); p <= p1; ++p) {
         const double base = static_cast<double>(p) * length;
-        const bool backwards = mode == WrapMode::PingPong && (p % 2 != 0);
+        const bool backwards = pingPong && (p % 2 != 0);
         const std::size_t n = events.size();
         for (std::size_t k = 0; k < n; ++k) {
             const AnimationEvent& e = backwards ? events[n - 1 - k] : events[k];
+            // Ping-pong turns round on an end: the playhead touches it once, and the
+            // pass that arrives there has fired it.
+            if (pingPong && p > 0 && e.time == (backwards ? static_cast<float>(length) : 0.f)) continue;
             const double u = base + (backwards ? length - e.time : e.time);
             if (u >= from && u < to) out.push_back(&e);
         }

@@ -1,0 +1,113 @@
+// Mixer cost: 64 voices playing at once with pitch, as a share of one core (the time to
+// mix a block over the block's own duration), and the per-frame hand-off of 64 sources
+// in a world with heap allocations counted.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/synth.h"
+#include "platform/core/world.h"
+#include "platform/log.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}  // NOLINT
+
+namespace {
+
+using namespace platform;
+
+constexpr int kVoices = 64;
+constexpr int kBlock = 1024;  // the SDL device's block
+
+float pitchOf(int voice) {
+    return 0.5f + 1.5f * static_cast<float>(voice) / (kVoices - 1);
+}  // 0.5 .. 2
+
+void BM_Mix64PitchedVoices(benchmark::State& state) {
+    log::setMinLevel(log::Level::Warn);
+    // Real material: music beds and effects, mono and stereo, looping so all 64 last.
+    std::vector<AudioClipRef> clips;
+    for (auto name : audio::sounds().names()) clips.push_back(audio::sounds().get(name));
+    std::vector<float> stereo(2 * 44100);
+    for (std::size_t i = 0; i < stereo.size(); ++i)
+        stereo[i] = clips[0]->samples()[i / 2 % clips[0]->frames()];
+    clips.push_back(AudioClip::create("stereo", 2, std::move(stereo)));
+
+    audio::Mixer mixer;
+    for (int v = 0; v < kVoices; ++v) {
+        audio::VoiceParams p;
+        p.step = pitchOf(v);
+        p.gainL = p.gainR = 0.1f;
+        p.loop = true;
+        mixer.start(v, static_cast<std::uint32_t>(v + 1), *clips[static_cast<std::size_t>(v) % clips.size()],
+                    p);
+    }
+    std::vector<float> out(2 * kBlock);
+    for (auto _ : state) {
+        mixer.render(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["voices"] = mixer.activeVoices();
+    // Seconds of CPU per second of audio, in percent: the share of one core the mixer takes.
+    state.counters["core_pct"] =
+        benchmark::Counter(kBlock / 44100.0 / 100.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Mix64PitchedVoices);
+
+// One headless frame with 64 playing sources whose volume changes every frame: the
+// main-thread hand-off plus the silent device's mix of 1/60 s.
+void BM_SourcesFrame(benchmark::State& state) {
+    log::setMinLevel(log::Level::Warn);
+    World world;
+    std::vector<AudioSource*> sources;
+    auto clip = audio::sounds().get(audio::sound::menuMusic);
+    for (int i = 0; i < kVoices; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Speaker");
+        auto* s = g.addComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = true;
+        s->pitch = pitchOf(i);
+        s->play();
+        sources.push_back(s);
+    }
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 60.0);
+    long frames = 0;
+    const long before = gAllocations.load();
+    float vol = 0.5f;
+    for (auto _ : state) {
+        vol = vol > 0.9f ? 0.5f : vol + 0.01f;
+        for (AudioSource* s : sources) s->volume = vol;
+        world.step(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["voices"] = AudioSystem::of(world).voicesInUse();
+}
+BENCHMARK(BM_SourcesFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

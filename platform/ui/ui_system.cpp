@@ -31,10 +31,18 @@ const std::vector<Canvas*>& UiSystem::canvases() {
         if (nested) continue;
         sorted_.push_back(c);
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: stable, in place (std::stable_sort takes a heap buffer every call) and
+    // quick for the handful of canvases a scene has.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationIndex() < b->creationIndex();
-    });
+    };
+    for (std::size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(c, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     for (Canvas* c : sorted_) c->refresh();
     return sorted_;
 }

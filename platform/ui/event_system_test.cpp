@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/display.h"
 #include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/demo.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/style.h"
@@ -299,6 +301,41 @@ TEST_F(Routing, ButtonTintFollowsHoverPressAndDisabled) {
     EXPECT_EQ(g.tint(), back->colors.highlightedColor) << "the mouse is still over it";
     back->setInteractable(false);
     EXPECT_EQ(g.tint(), back->colors.disabledColor);
+}
+
+glm::vec2 screenCentre(GameObject& g) {
+    glm::vec3 c[4];
+    rect(g).worldCorners(c);
+    return glm::vec2(c[0] + c[2]) * 0.5f;
+}
+
+TEST(DemoScene, ItsWidgetsAnswerTapsOnEveryScreenShape) {
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{1024, 768}}) {
+        testing::Harness h({.screenSize = screen});
+        h.loadBuilt("Demo", [](SceneBuilder& s) { demo::build(s); });
+        h.step();
+        GameObject* play = h.find("Canvas/Safe Area/Panel/Play");
+        GameObject* sound = h.find("Canvas/Safe Area/Panel/Sound");
+        Text* status = h.component<Text>("Canvas/Safe Area/Panel/Status");
+        ASSERT_TRUE(play && sound && status);
+        h.tap(screenCentre(*play));
+        h.step();
+        EXPECT_EQ(status->text(), "Play pressed") << screen.x << "x" << screen.y;
+        h.tap(screenCentre(*sound));
+        h.step();
+        EXPECT_EQ(status->text(), "Sound off") << screen.x << "x" << screen.y;
+        // The coin balance sits inside the top-left corner of the screen.
+        glm::vec2 coins = screenCentre(*h.find("Canvas/Safe Area/Coins"));
+        EXPECT_LT(coins.x, screen.x * 0.35f);
+        EXPECT_GT(coins.y, screen.y * 0.85f);
+        // A notch on the left pushes the top bar in by its width.
+        GameObject* icon = h.find("Canvas/Safe Area/Coin Icon");
+        float before = screenCentre(*icon).x;
+        Display::setSafeArea({{120, 0}, {glm::vec2(screen) - glm::vec2(120, 0)}});
+        h.step();
+        EXPECT_NEAR(screenCentre(*icon).x, before + 120, 0.5f);
+        Display::clearSafeArea();
+    }
 }
 
 // Canvases seen through a camera: events and drawing follow the projection.

@@ -67,6 +67,9 @@ public:
     // picks its glyph size with it).
     virtual void populate(UiMesh& mesh, float pixelScale) = 0;
 
+    // Quads moved onto whole screen pixels on overlay canvases (crisp glyphs).
+    virtual bool snapsToPixels() const { return false; }
+
     // Raycast test after the rectangle test (Text and Image may refine it); default: hit.
     virtual bool raycastLocal(glm::vec2 /*local*/) const { return true; }
 

@@ -32,6 +32,7 @@ public:
     float preferredHeight();
 
     void populate(UiMesh& mesh, float pixelScale) override;
+    bool snapsToPixels() const override { return true; }
 
 private:
     bool stale(const Rect& r, float pixelScale) const;

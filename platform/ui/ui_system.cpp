@@ -67,6 +67,7 @@ void UiSystem::drawObject(GameObject& object, Canvas& canvas, float pixelScale, 
         if (auto* group = dynamic_cast<CanvasGroup*>(comp.get())) alpha *= group->alpha;
     }
     if (alpha <= 0) return;  // a faded-out group hides its whole subtree
+    const bool overlay = canvas.eventCamera() == nullptr;
     {
         for (auto& comp : object.components()) {
             auto* g = dynamic_cast<Graphic*>(comp.get());
@@ -83,6 +84,16 @@ void UiSystem::drawObject(GameObject& object, Canvas& canvas, float pixelScale, 
                 glm::vec3 world(m * glm::vec4(v.pos, 0, 1));
                 v.pos = canvas.toScreen(world);
                 v.color *= mul;
+            }
+            if (g->snapsToPixels() && overlay) {
+                // Glyphs are rasterized at screen size: land each one on whole pixels.
+                for (const auto& b : mesh_.batches()) {
+                    if (b.triangles) continue;
+                    for (std::size_t i = b.first; i + 4 <= b.first + b.count; i += 4) {
+                        glm::vec2 shift = glm::round(verts[i].pos) - verts[i].pos;
+                        for (std::size_t k = i; k < i + 4; ++k) verts[k].pos += shift;
+                    }
+                }
             }
             for (const auto& b : mesh_.batches()) {
                 if (b.triangles) {

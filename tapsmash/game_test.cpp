@@ -82,13 +82,15 @@ struct Game : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Game, SetUpFillsThePoolsAndAFailedSetUpEndsTheGameAtOnceAndRefusesStarts) {
+TEST_F(Game, SetUpFillsThePools) {
     build();
     EXPECT_TRUE(gm->everythingSet);
     EXPECT_EQ(PoolManager::Instance->poolSize(rock), 3);
     EXPECT_EQ(PoolManager::Instance->poolSize(slow), 1);
     EXPECT_FALSE(gm->gameOver);
+}
 
+TEST(GameSetUp, AFailedSetUpEndsTheGameAtOnceAndRefusesStarts) {
     Harness other;
     SmashGameManager* broken = nullptr;
     other.loadBuilt("Broken", [&](platform::SceneBuilder& b) {
@@ -125,6 +127,8 @@ TEST_F(Game, RestartingNeverLeavesTwoSpawnLoops) {
     gm->enableProgression = false;
     gm->minTimeBetweenObstacles = 1;
     gm->maxTimeBetweenObstacles = 1;
+    // The loop's first wait is drawn before the start resets the bound.
+    gm->currentTimeBetweenObstacles = 1;
     gm->StartGame(false);
     h.stepSeconds(3.01);
     int inFlight = 0;

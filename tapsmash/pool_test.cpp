@@ -68,8 +68,10 @@ TEST_F(PoolFixture, RefusalsAreLoggedAndChangeNothing) {
 }
 
 TEST_F(PoolFixture, ASecondManagerRemovesItselfAndTheFirstStaysTheInstance) {
-    auto& second = h.world().activeScene().createObject("More Pools").add<PoolManager>();
+    auto& holder = h.world().activeScene().createObject("More Pools");
+    holder.add<PoolManager>();
     h.step();
     EXPECT_EQ(PoolManager::Instance.get(), pools);
-    EXPECT_EQ(second.gameObject().getComponent<PoolManager>(), nullptr) << "only the component goes";
+    EXPECT_EQ(holder.getComponent<PoolManager>(), nullptr) << "only the component goes";
+    EXPECT_NE(h.find("More Pools"), nullptr);
 }

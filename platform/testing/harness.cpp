@@ -77,7 +77,7 @@ bool Harness::stepUntil(const std::function<bool()>& pred, int maxFrames) {
 void Harness::tap(glm::vec2 screen) {
     input().injectPointerDown(screen);
     input().injectPointerUp(screen);
-    step();
+    step(2);
 }
 
 void Harness::press(glm::vec2 screen, int id) { input().injectPointerDown(screen, id); }

@@ -54,8 +54,10 @@ public:
     // Steps until `pred` holds or `maxFrames` ran; true if it held.
     bool stepUntil(const std::function<bool()>& pred, int maxFrames = 600);
 
-    // Pointer input at screen pixels (bottom-left origin). A tap is press and release in
-    // one frame; it steps that frame. press/move/release queue for the next frame.
+    // Pointer input at screen pixels (bottom-left origin). A tap is press and release
+    // between two frames: the press is reported in the first frame, the release in the
+    // second (so UI clicks land in it); tap() steps both. press/move/release queue for
+    // the next frame.
     void tap(glm::vec2 screen);
     void press(glm::vec2 screen, int id = 0);
     void move(glm::vec2 screen, int id = 0);

@@ -1,0 +1,81 @@
+// The tap-smash game scene at the hardest point of its curve, headless: every pooled
+// object in flight and smash effects playing. Reports CPU per frame and heap
+// allocations per spawn in steady state.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "platform/log.h"
+#include "platform/testing/harness.h"
+#include "platform/time/time.h"
+#include "tapsmash/constants.h"
+#include "tapsmash/game_manager.h"
+#include "tapsmash/scenes/scenes.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace tapsmash;
+
+void BM_TapSmashHardestFrame(benchmark::State& state) {
+    platform::log::setMinLevel(platform::log::Level::Error);
+    platform::testing::Harness h(
+        {.buildList = {{SmashConstants::kGameScene, scenes::buildGameScene}}, .captureLog = false});
+    h.load(SmashConstants::kGameScene);
+    h.step(2);
+    platform::Prefs::setInt(SmashConstants::kGamesPlayedKey, 5);  // no tutorial
+    SmashGameManager* gm = SmashGameManager::Instance.get();
+    gm->StartGame(true);
+    // The end of the curve: a spawn every half second, lives enough to never end.
+    gm->numberOfLives = 1 << 30;
+    gm->currentTimeBetweenObstacles = gm->minTimeBetweenObstacles;
+    gm->progressionDuration = 0.01f;
+    // Warm up until the pools have grown to what this pace keeps in flight.
+    h.stepSeconds(30);
+
+    long spawnsBefore = 0, allocsBefore = 0;
+    auto inFlight = [] {
+        int n = 0;
+        for (auto* f : platform::findObjectsOfType<FlyingObject>()) n += f->gameObject().activeSelf();
+        return n;
+    };
+    allocsBefore = gAllocations.load();
+    const double t0 = platform::Time::unscaledTime();
+    long frames = 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        h.step();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const double played = platform::Time::unscaledTime() - t0;
+    spawnsBefore = static_cast<long>(played / gm->minTimeBetweenObstacles);
+    state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
+    state.counters["in_flight"] = inFlight();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames);
+    state.counters["approx_spawns"] = static_cast<double>(spawnsBefore);
+}
+BENCHMARK(BM_TapSmashHardestFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -181,6 +181,7 @@ void Animation::sample() {
 }
 
 void Animation::tick(double dt) {
+    if (destroyPending()) return;  // destroyed this frame: no more callbacks
     if (states_.empty() || !isPlaying()) return;
     firing_.clear();
     firingClips_.clear();

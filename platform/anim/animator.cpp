@@ -331,6 +331,7 @@ void Animator::onDisable() {
 }
 
 void Animator::tick(double dt) {
+    if (destroyPending()) return;  // destroyed this frame: no more callbacks
     if (!ensureReady()) return;
     dt *= std::max(0.f, speed);
     firing_.clear();

@@ -2,8 +2,12 @@
 // frame time, so clip ends and positions are known to the frame.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -228,4 +232,61 @@ TEST(AudioSource, BareWorldInstallsASilentSystem) {
     EXPECT_TRUE(src->isPlaying());
     w.step(kFrame);
     EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioSource, PersistentSourceKeepsPlayingAcrossLoads) {
+    Harness h;
+    AudioSource* music = nullptr;
+    AudioSource* local = nullptr;
+    h.loadBuilt("A", [&](SceneBuilder& b) {
+        music = &b.object("Music").add<AudioSource>();
+        local = &b.object("Local").add<AudioSource>();
+        for (AudioSource* s : {music, local}) {
+            s->playOnAwake = false;
+            s->clip = clipOf(2.0);
+        }
+    });
+    platform::dontDestroyOnLoad(music->gameObject());
+    music->play();
+    local->play();
+    h.step(5);
+    h.loadBuilt("B", [](SceneBuilder&) {});
+    h.step();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 6 * kFrame, 1e-4) << "not restarted by the load";
+    EXPECT_EQ(AudioSystem::of(h.world()).voicesInUse(), 1) << "the unloaded scene's source was stopped";
+}
+
+// The real device path: SDL's callback thread runs the mixer while the main thread
+// starts, stops and drops voices (SDL's dummy driver plays in real time, silently).
+TEST(AudioDevice, SdlCallbackThreadPlaysWhileTheMainThreadHandsOff) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    World w;
+    auto sys = std::make_unique<AudioSystem>(w, true);
+    if (std::string(sys->device().name()) != "sdl")
+        GTEST_SKIP() << "SDL audio could not open its dummy driver";
+    w.addSystem(*sys, kAudioSystemOrder);
+    GameObject& g = w.createObject(w.activeScene(), "Speaker");
+    auto* src = g.addComponent<AudioSource>();
+    src->playOnAwake = false;
+    src->clip = clipOf(0.05);
+    src->play();
+    // Churn: one-shots from short-lived clips, restarts and stops, every frame.
+    for (int i = 0; i < 60; ++i) {
+        src->playOneShot(clipOf(0.02, 0.1f));
+        if (i % 7 == 0) src->play();
+        if (i % 13 == 0) src->stop();
+        w.step(kFrame);
+        SDL_Delay(2);
+    }
+    src->play();
+    bool ended = false;
+    for (int i = 0; i < 2000 && !ended; ++i) {
+        w.step(kFrame);
+        SDL_Delay(2);
+        ended = !src->isPlaying();
+    }
+    EXPECT_TRUE(ended) << "the callback thread reported the clip's end";
+    w.shutdown();
+    w.removeSystem(*sys);
 }

@@ -1,5 +1,6 @@
 // Backends that need the window (or, headless, their stand-ins) are created here, in
 // the order they must come up. Each module adds its own lines.
+#include "platform/anim/ui_properties.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl_renderer.h"
@@ -24,6 +25,9 @@ void installModules(Engine& engine) {
     AudioSystem* audioSystem = audio.get();
     engine.pausedChanged().add([audioSystem](bool paused) { audioSystem->setPaused(paused); });
     engine.addBackend(std::move(audio), kAudioSystemOrder);
+
+    // Animation curves can drive UI colours and alphas by name.
+    anim::registerUiProperties();
 }
 
 }  // namespace platform

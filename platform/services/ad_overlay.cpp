@@ -77,7 +77,9 @@ void OverlayAdsBackend::frame(double dt) {
     tickFill(rewarded_, "rewarded video", dt);
     const bool bannerWasLoaded = banner_.loaded;
     tickFill(banner_, "banner", dt);
-    if (banner_.loaded != bannerWasLoaded) updateBanner();
+    // A resized window moves the banner with its edge.
+    if (banner_.loaded != bannerWasLoaded || (bannerWanted_ && Display::version() != placedFor_))
+        updateBanner();
 
     if (!open_) return;
     remaining_ -= dt;
@@ -184,6 +186,7 @@ void OverlayAdsBackend::updateBanner() {
         plate.raycastTarget = true;
     }
     if (auto* r = bannerRect_.get()) placeInPixels(*r, adRect(bannerPosition_, bannerSize_));
+    placedFor_ = Display::version();
     bannerRoot_->setActive(true);
 }
 

@@ -72,6 +72,7 @@ private:
     bool bannerWanted_ = false;
     AdPosition bannerPosition_ = AdPosition::Top;
     AdSize bannerSize_ = AdSize::Banner;
+    unsigned placedFor_ = 0;  // Display::version() the banner was placed for
 
     Ref<GameObject> overlay_;
     Ref<ui::Text> countdown_;

@@ -61,6 +61,8 @@ private:
     std::vector<Entry> entries_;
 };
 
+class ScriptedAdsBackend;
+
 class AdsBackend {
 public:
     virtual ~AdsBackend() = default;
@@ -101,6 +103,8 @@ public:
     // runs starts over: not initialised, nothing pending.
     static AdsBackend& setBackend(std::unique_ptr<AdsBackend> backend);
     static AdsBackend& backend();
+    // The backend when it is the scripted one (headless runs), else null.
+    static ScriptedAdsBackend* scripted();
 };
 
 // Tests and headless runs: every outcome is decided by its fields; every call is

@@ -27,6 +27,8 @@ std::string_view toString(ScreenOrientation orientation);
 // characters: the only links the app hands to the browser.
 bool isWebUrl(std::string_view url);
 
+class RecordingAppServices;
+
 class AppServicesBackend {
 public:
     virtual ~AppServicesBackend() = default;
@@ -59,6 +61,8 @@ public:
     // Replaces the backend (nullptr restores the desktop one). Returns the installed one.
     static AppServicesBackend& setBackend(std::unique_ptr<AppServicesBackend> backend);
     static AppServicesBackend& backend();
+    // The backend when it is the recording one (headless runs), else null.
+    static RecordingAppServices* recording();
 };
 
 // Reachability as the desktop sees it: a default route on an interface other than

@@ -6,10 +6,13 @@
 #include "platform/services/app_services.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/consent.h"
+#include "platform/services/remote_config.h"
 
 namespace platform::services {
 
 void installServices(Engine& engine) {
+    // Each engine starts from a fresh remote configuration (made on first use).
+    RemoteConfig::setDefaultInstance(nullptr);
     if (engine.headless()) {
         // Tests and benchmarks: nothing reaches the network or the desktop, and every
         // call is recorded for the test to check.

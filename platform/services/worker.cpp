@@ -21,6 +21,9 @@ thread_local bool tOnWorker = false;
 class Pool {
 public:
     Pool() {
+        // The log is set up before the pool, so it is torn down after it: jobs still
+        // finishing at exit may log.
+        log::info("services: {} worker threads", kThreads);
         for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { run(); });
     }
     ~Pool() {

@@ -205,6 +205,40 @@ TEST_F(UiWorld, GraphicsDrawInHierarchyOrderAndCanvasesInSortOrder) {
     EXPECT_EQ(colorOf(3), glm::vec4(0, 0, 1, 1)) << "children over their parent";
 }
 
+TEST_F(UiWorld, RawImagesShowTheirTextureAndImagesTheirSpriteRect) {
+    auto target = render::RenderTexture::create(256, 128);
+    GameObject& g = uiObject(root(), "View");
+    RawImage& raw = g.add<RawImage>();
+    raw.texture = target;
+    raw.uvRect = {0.25f, 0, 0.5f, 1};
+    rect(g).sized({256, 128});
+
+    auto sheet = render::Texture::fromPixels(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
+    auto icon = std::make_shared<render::Sprite>();
+    icon->texture = sheet;
+    icon->rect = {32, 0, 32, 16};  // the lower-right quarter
+    style::image(root(), "Icon", style::kWhite, icon, {50, 50});
+
+    auto out = draw();
+    ASSERT_EQ(out.batches().size(), 2u);
+    EXPECT_EQ(out.batches()[0].texture, target.get()) << "the camera's render texture itself";
+    EXPECT_EQ(out.batches()[1].texture, sheet.get());
+    float uMin = 1, uMax = 0, vMax = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        uMin = std::min(uMin, out.vertices()[i].uv.x);
+        uMax = std::max(uMax, out.vertices()[i].uv.x);
+    }
+    EXPECT_FLOAT_EQ(uMin, 0.25f);
+    EXPECT_FLOAT_EQ(uMax, 0.75f);
+    uMin = 1;
+    for (std::size_t i = 6; i < 12; ++i) {
+        uMin = std::min(uMin, out.vertices()[i].uv.x);
+        vMax = std::max(vMax, out.vertices()[i].uv.y);
+    }
+    EXPECT_FLOAT_EQ(uMin, 0.5f);
+    EXPECT_FLOAT_EQ(vMax, 0.5f);
+}
+
 TEST(TextLayout, WrapsAtSpacesAndKeepsLinesInsideTheBox) {
     TextSettings s;
     s.fontSize = 24;

@@ -39,7 +39,6 @@ float Text::preferredHeight() {
     Canvas* c = canvas();
     TextSettings s = settings;
     s.pixelScale = c ? c->pixelsPerUnit() : 1.0f;
-    s.horizontalOverflow = settings.horizontalOverflow;
     TextLayout l;
     Rect r = rectTransform().rect();
     r.height = 1e9f;

@@ -133,6 +133,10 @@ Tween TweenSystem::make(Kind kind) {
     s.used = true;
     s.alive = true;
     s.kind = kind;
+    if (world_) {
+        s.bornScaled = world_->clock().time;
+        s.bornUnscaled = world_->clock().unscaledTime;
+    }
     active_.push_back(index);
     return handleOf(index);
 }
@@ -157,16 +161,21 @@ void TweenSystem::release(std::uint32_t index) {
 
 void TweenSystem::afterRoutines() {
     if (!world_) return;
-    const double scaled = world_->clock().deltaTime;
-    const double unscaled = world_->clock().unscaledDeltaTime;
+    const Clock& clock = world_->clock();
+    const double scaled = clock.deltaTime;
+    const double unscaled = clock.unscaledDeltaTime;
     ++depth_;
     // Index loop: callbacks may add tweens, which then take their first step in this pass.
     for (std::size_t i = 0; i < active_.size(); ++i) {
         std::uint32_t index = active_[i];
         Slot& s = slots_[index];
         if (!s.alive || s.inSequence) continue;
-        double dt = s.fresh ? 0.0 : (s.unscaled ? unscaled : scaled);
-        s.fresh = false;
+        double dt = s.unscaled ? unscaled : scaled;
+        if (s.fresh) {
+            // Made in this frame before now: no time yet; made earlier: the time since.
+            dt = std::max(0.0, s.unscaled ? clock.unscaledTime - s.bornUnscaled : clock.time - s.bornScaled);
+            s.fresh = false;
+        }
         if (seek(index, s.elapsed + dt)) slots_[index].alive = false;
     }
     --depth_;

@@ -7,9 +7,10 @@
 //
 // Timing. Tweens advance in frame step 8 (after routines, before lateUpdate), on scaled time
 // unless setUnscaled(). A tween made during a frame takes its first step in that frame's tween
-// step with no time passed; so a 1 s tween made in frame F ends in frame F + 60 at 60 fps, the
-// same rule as routine waits. The delay runs on the tween's own clock. A tween reads its start
-// value when it starts (after its delay), not when it is made.
+// step with no time passed (made between frames or after the tween step, the next step covers
+// the time since then): a tween of d seconds made at clock time t0 ends in the first frame whose
+// clock reads at least t0 + d, the same rule as routine waits. The delay runs on the tween's own clock. A
+// tween reads its start value when it starts (after its delay), not when it is made.
 //
 // Targets. A tween of an object's property (a transform, a UI graphic...) holds a Ref to it;
 // when the target is destroyed the tween stops at its next step without touching it and
@@ -271,6 +272,7 @@ private:
         float duration = 0;
         float delay = 0;
         double elapsed = 0;
+        double bornScaled = 0, bornUnscaled = 0;  // the clocks when it was made
         Ref<Object> target;
         bool hasTarget = false;
         const Accessor* accessor = nullptr;

@@ -29,7 +29,7 @@ TEST(TweenRender, MaterialColourChangesTheRenderersCopyAndSpritesFade) {
     tw::color(*mesh, {0, 1, 0, 1}, 0.5f);
     tw::fade(*sibling, 0.5f, 0.5f);
     tw::fade(*sprite, 0.0f, 0.5f);
-    h.step(1 + 15);
+    h.step(15);
     EXPECT_NEAR(mesh->material().color().r, 0.5f, 1e-4f);
     EXPECT_NEAR(sprite->color.a, 0.5f, 1e-4f);
     h.step(15);

@@ -45,9 +45,7 @@ TEST_F(TweenFixture, MovesOverItsDurationAndEndsExactlyOnItsLastFrame) {
     auto t =
         tw::moveLocal(ta(), {0.7f, 2, 3}, 1.0f).onUpdate([&] { ++updates; }).onComplete([&] { ++completed; });
     EXPECT_TRUE(t.active());
-    frames(1);  // the frame it was made in: no time has passed for it yet
-    EXPECT_FLOAT_EQ(ax(), 0.1f);
-    frames(30);
+    frames(30);  // made between frames: the next frame's time counts
     EXPECT_NEAR(ax(), 0.4f, 1e-5f);
     frames(29);
     EXPECT_LT(ax(), 0.7f);
@@ -55,11 +53,46 @@ TEST_F(TweenFixture, MovesOverItsDurationAndEndsExactlyOnItsLastFrame) {
     frames(1);                                               // 60 frames after the one it was made in
     EXPECT_EQ(ta().localPosition(), glm::vec3(0.7f, 2, 3));  // exactly, not nearly
     EXPECT_EQ(completed, 1);
-    EXPECT_EQ(updates, 61);
+    EXPECT_EQ(updates, 60);
     EXPECT_FALSE(t.active());
     frames(10);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(tw::activeCount(), 0);
+}
+
+// Makes a one-second tween in update (before the tween step) or lateUpdate (after it).
+class Maker : public platform::Component {
+public:
+    bool late = false;
+    std::int64_t madeFrame = -1, endFrame = -1;
+
+protected:
+    void update() override {
+        if (!late) make();
+    }
+    void lateUpdate() override {
+        if (late) make();
+    }
+
+private:
+    void make() {
+        if (madeFrame >= 0) return;
+        madeFrame = platform::Time::frameCount();
+        platform::tween::moveLocal(transform(), {1, 0, 0}, 1.0f).onComplete([this] {
+            endFrame = platform::Time::frameCount();
+        });
+    }
+};
+
+TEST_F(TweenFixture, ATweenMadeDuringAFrameEndsItsDurationAfterThatFrame) {
+    auto* early = a->addComponent<Maker>();
+    auto* late = other->addComponent<Maker>();
+    late->late = true;
+    frames(3);
+    frames(70);
+    ASSERT_GE(early->madeFrame, 0);
+    EXPECT_EQ(early->endFrame, early->madeFrame + 60);
+    EXPECT_EQ(late->endFrame, late->madeFrame + 60);
 }
 
 TEST_F(TweenFixture, StartValueIsReadWhenTheDelayEndsAndOnStartFiresThen) {
@@ -67,7 +100,7 @@ TEST_F(TweenFixture, StartValueIsReadWhenTheDelayEndsAndOnStartFiresThen) {
     auto t = tw::moveLocal(ta(), {10, 0, 0}, 1.0f).setDelay(0.5f).onStart([&] { ++started; });
     frames(15);
     ta().setLocalPosition({4, 0, 0});  // moved by someone else while the tween waits
-    frames(15);
+    frames(14);
     EXPECT_EQ(started, 0);
     EXPECT_FLOAT_EQ(ax(), 4);
     frames(1);  // 0.5 s after it was made
@@ -115,7 +148,7 @@ TEST_F(TweenFixture, LoopTypesTable) {
         int completed = 0;
         auto t =
             tw::moveLocal(ta(), {1, 0, 0}, 1.0f).setLoops(c.loops, c.type).onComplete([&] { ++completed; });
-        frames(1 + 90);
+        frames(90);
         EXPECT_NEAR(ax(), c.atOneAndHalf, 1e-4f);
         EXPECT_EQ(t.completedLoops(), 1);
         frames(60 * c.loops - 90);
@@ -129,7 +162,7 @@ TEST_F(TweenFixture, ForeverLoopsRunUntilKilledAndCompleteEndsThePass) {
     int completed = 0;
     auto t =
         tw::moveLocal(ta(), {1, 0, 0}, 0.5f).setLoops(-1, LoopType::Yoyo).onComplete([&] { ++completed; });
-    frames(1 + 60 * 20 + 15);  // 40.5 passes: the 41st (an even index) runs forwards
+    frames(60 * 20 + 15);  // 40.5 passes: the 41st (an even index) runs forwards
     EXPECT_TRUE(t.active());
     EXPECT_NEAR(ax(), 0.5f, 1e-3f);
     EXPECT_EQ(t.completedLoops(), 40);
@@ -142,7 +175,7 @@ TEST_F(TweenFixture, ForeverLoopsRunUntilKilledAndCompleteEndsThePass) {
 TEST_F(TweenFixture, EasingShapesTheProgress) {
     tw::moveLocal(ta(), {1, 0, 0}, 1.0f).setEase(Ease::OutQuad);
     tw::moveLocal(other->transform(), {1, 0, 0}, 1.0f).setEase(Ease::InOutSine);
-    frames(1 + 30);
+    frames(30);
     EXPECT_NEAR(ax(), 0.75f, 1e-4f);
     EXPECT_NEAR(other->transform().localPosition().x, 0.5f, 1e-4f);
     frames(15);
@@ -152,7 +185,7 @@ TEST_F(TweenFixture, EasingShapesTheProgress) {
 TEST_F(TweenFixture, RotationsTakeTheShortestArcAndEndExactly) {
     glm::quat end = platform::math::euler({0, 270, 0});
     tw::rotateLocal(ta(), end, 1.0f);
-    frames(1 + 30);
+    frames(30);
     // 270 degrees one way is 90 the other: halfway is -45 (315), not 135.
     EXPECT_NEAR(ta().localEulerAngles().y, 315.0f, 1e-2f);
     frames(30);
@@ -164,7 +197,7 @@ TEST_F(TweenFixture, GetterSetterTweensOfPlainValues) {
     glm::vec2 v2{0, 0};
     auto t = tw::to([&] { return value; }, [&](float v) { value = v; }, 4.0f, 0.5f);
     tw::to([&] { return v2; }, [&](glm::vec2 v) { v2 = v; }, glm::vec2(2, -2), 0.5f).setEase(Ease::InQuad);
-    frames(1 + 15);
+    frames(15);
     EXPECT_NEAR(value, 3.0f, 1e-4f);
     EXPECT_NEAR(v2.x, 0.5f, 1e-4f);
     EXPECT_NEAR(v2.y, -0.5f, 1e-4f);
@@ -177,7 +210,7 @@ TEST_F(TweenFixture, GetterSetterTweensOfPlainValues) {
 TEST_F(TweenFixture, SequenceMembersReadTheirStartValueWhenTheyStart) {
     auto seq = tw::sequence();
     seq.appendInterval(1.0f).append(tw::moveLocal(ta(), {3, 0, 0}, 1.0f));
-    frames(1 + 30);
+    frames(30);
     ta().setLocalPosition({1, 0, 0});  // after the sequence was built, before the member starts
     frames(30 + 30);
     EXPECT_NEAR(ax(), 2.0f, 1e-4f);  // halfway from 1, where it was when the member started
@@ -190,7 +223,7 @@ TEST_F(TweenFixture, SequenceAppendJoinInsertAndCallbacksKeepTheirTimes) {
     std::vector<std::string> events;
     auto frame = [&] { return std::to_string(platform::Time::frameCount()); };
     auto seq = tw::sequence();
-    const auto made = platform::Time::frameCount() + 1;  // the frame the sequence is made in
+    const auto made = platform::Time::frameCount();  // the clock's frame when the sequence is made
     seq.append(tw::moveLocal(ta(), {1, 0, 0}, 1.0f).onComplete([&] { events.push_back("a@" + frame()); }))
         .join(tw::scale(ta(), 2.0f, 0.5f).onComplete([&] { events.push_back("join@" + frame()); }))
         .append(tw::moveLocal(ta(), {3, 0, 0}, 1.0f).onComplete([&] { events.push_back("b@" + frame()); }))
@@ -199,7 +232,7 @@ TEST_F(TweenFixture, SequenceAppendJoinInsertAndCallbacksKeepTheirTimes) {
         .insertCallback(1.5f, [&] { events.push_back("mid-callback@" + frame()); })
         .onComplete([&] { events.push_back("sequence@" + frame()); });
     EXPECT_FLOAT_EQ(seq.sequenceDuration(), 2.0f);
-    frames(1 + 15);
+    frames(15);
     EXPECT_EQ(other->transform().localPosition(), glm::vec3(0));  // the inserted member waits for 0.25 s
     frames(6);
     EXPECT_NEAR(other->transform().localPosition().y, 0.4f, 1e-4f);
@@ -222,7 +255,6 @@ TEST_F(TweenFixture, ALongFrameRunsMembersInOrderAndTheSequenceCompletesOnce) {
         .append(tw::moveLocal(ta(), {2, 0, 0}, 0.03f))
         .append(tw::moveLocal(ta(), {5, 0, 0}, 0.08f))
         .onComplete([&] { ++completed; });
-    frames(1);
     h.engine().world().step(0.1);    // one capped long frame: the first two end, the third is half done
     EXPECT_NEAR(ax(), 3.5f, 1e-4f);  // the third started from 2, where the second left it
     frames(10);
@@ -238,7 +270,7 @@ TEST_F(TweenFixture, SequenceLoopsRewindTheirMembersAndRefireCallbacks) {
         .append(tw::moveLocal(ta(), {1, 1, 0}, 0.5f))
         .setLoops(3)
         .onComplete([&] { ++completed; });
-    frames(1 + 60 + 15);  // a quarter into the second pass
+    frames(60 + 15);  // a quarter into the second pass
     EXPECT_EQ(callbacks, 1);
     EXPECT_NEAR(ax(), 0.5f, 1e-4f);
     EXPECT_NEAR(ta().localPosition().y, 0.0f, 1e-6f);  // rewound to the first member's start

@@ -43,7 +43,7 @@ TEST_F(TweenUiFixture, ColourAndAlphaTweensOfGraphicsAndGroups) {
     tw::fade(*text, 0.0f, 0.5f);
     tw::fade(*group, 0.25f, 0.5f);
     const glm::vec3 textRgb = glm::vec3(text->color);
-    h.step(1 + 15);
+    h.step(15);
     EXPECT_NEAR(image->color.r, 0.5f, 1e-4f);
     EXPECT_NEAR(image->color.b, 0.5f, 1e-4f);
     EXPECT_NEAR(image->color.a, 0.75f, 1e-4f);
@@ -69,7 +69,7 @@ TEST_F(TweenUiFixture, PanelSlideSequenceOnUnscaledTimeWhilePaused) {
         }))
         .append(tw::anchors(*panel, {0, 0}, {1, 1}, 1.0f).setEase(tw::Ease::OutBounce));
     tw::SetTweenUnscaled(seq);
-    h.step(1 + 30);
+    h.step(30);
     EXPECT_NEAR(panel->anchorMin().y, platform::tween::evaluate(tw::Ease::OutBounce, 0.5f), 1e-4f);
     EXPECT_NEAR(panel->anchorMax().y, 1 + platform::tween::evaluate(tw::Ease::OutBounce, 0.5f), 1e-4f);
     h.step(30);

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/display.h"
 #include "platform/core/game_object.h"
@@ -38,7 +39,12 @@ GroupState groupStateOf(const GameObject& object) {
 }
 
 RectTransform& Canvas::rectTransform() const {
-    return *dynamic_cast<RectTransform*>(&transform());
+    auto* r = dynamic_cast<RectTransform*>(&transform());
+    if (!r) {
+        log::error("'{}': a Canvas needs a RectTransform; create it with ui::canvas()", name());
+        std::abort();
+    }
+    return *r;
 }
 
 void Canvas::awake() {

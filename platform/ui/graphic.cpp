@@ -1,6 +1,7 @@
 #include "platform/ui/graphic.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/game_object.h"
 #include "platform/log.h"

@@ -255,6 +255,7 @@ void TouchButton::onEnable() {
 }
 
 void TouchButton::onDisable() {
+    if (!pointers_.empty()) tintPressed(gameObject(), false);
     pointers_.clear();
     if (auto* sys = TouchControlsSystem::current()) sys->remove(*this);
 }
@@ -266,8 +267,9 @@ bool TouchJoystick::holdsPointer(int fingerId) const {
 }
 
 void TouchJoystick::start() {
-    if (!knob && gameObject().childCount() > 0)
-        if (auto* r = ui::rectOf(*gameObject().childAt(0))) knob = r;
+    if (knob) return;
+    if (Transform* k = transform().find("Knob"))
+        if (auto* r = ui::rectOf(k->gameObject())) knob = r;
 }
 
 void TouchJoystick::onEnable() {
@@ -343,11 +345,24 @@ namespace {
 namespace style = ui::style;
 }
 
+namespace {
+// A disc in the panel colours: a border-coloured disc with the panel fill inside it (the
+// rounded-panel look of the menus, made round). The outer disc takes the presses.
+ui::Image& panelDisc(GameObject& parent, std::string name, float size, float fillAlpha) {
+    ui::Image& border = style::image(parent, std::move(name), style::rgb(0x3A4C9A, 0.85f),
+                                     style::circleSprite(), {size, size});
+    const float inner = std::max(0.0f, size - 2 * (style::kBorderWidth + 1));
+    ui::Image& fill = style::image(border.gameObject(), "Fill", style::rgb(0x1E2A5A, fillAlpha),
+                                   style::circleSprite(), {inner, inner});
+    fill.raycastTarget = false;
+    return border;
+}
+}  // namespace
+
 TouchJoystick& touchJoystick(GameObject& parent, std::string name, std::string horizontalAxis,
                              std::string verticalAxis, float size) {
-    ui::Image& disc = style::image(parent, std::move(name), style::rgb(0x1E2A5A, 0.55f),
-                                   style::circleSprite(), {size, size});
-    ui::Image& knobImage = style::image(disc.gameObject(), "Knob", style::rgb(0x3FA7FF, 0.9f),
+    ui::Image& disc = panelDisc(parent, std::move(name), size, 0.8f);
+    ui::Image& knobImage = style::image(disc.gameObject(), "Knob", style::rgb(0x3FA7FF, 0.95f),
                                         style::circleSprite(), {size * 0.42f, size * 0.42f});
     knobImage.raycastTarget = false;
     auto& stick = disc.gameObject().add<TouchJoystick>();
@@ -359,8 +374,7 @@ TouchJoystick& touchJoystick(GameObject& parent, std::string name, std::string h
 
 TouchButton& touchButton(GameObject& parent, const TouchButtonSpec& spec) {
     float size = std::max(spec.size, style::kMinTouchTarget);
-    ui::Image& disc =
-        style::image(parent, spec.name, style::rgb(0x1E2A5A, 0.7f), style::circleSprite(), {size, size});
+    ui::Image& disc = panelDisc(parent, spec.name, size, 0.92f);
     ui::rect(disc).anchored(spec.anchor, spec.anchor).at(spec.position);
     if (!spec.label.empty()) {
         ui::Text& label = style::text(disc.gameObject(), "Label", spec.label, style::kBodySize, style::kText,

@@ -145,7 +145,7 @@ private:
     std::int64_t releaseFrame_ = -1;
 };
 
-// An on-screen stick: a round background (this object) and a knob (a child). While a touch
+// An on-screen stick: a round background (this object) and a knob (a child, "Knob"). While a touch
 // drags it, the stick reads the touch's offset from the centre over half the background's
 // size, scaled down to length 1 when longer, and publishes x and y as two virtual axes (the
 // registry's, while the stick is enabled); released, it reads 0 and the knob recentres.
@@ -157,7 +157,7 @@ class TouchJoystick : public Component,
 public:
     std::string horizontalAxisName = kHorizontalAxis;
     std::string verticalAxisName = kVerticalAxis;
-    Ref<ui::RectTransform> knob;  // empty: the first child's rectangle, if any
+    Ref<ui::RectTransform> knob;  // empty: the child named "Knob", if any
 
     glm::vec2 value() const { return value_; }
     bool holdsPointer(int fingerId) const;

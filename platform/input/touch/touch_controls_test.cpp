@@ -54,6 +54,15 @@ protected:
         });
     }
     void TearDown() override { platform::VirtualAxes::clear(); }
+    // Press, one frame, release, one frame; returns the frame of the press.
+    std::int64_t tapAt(glm::vec2 p) {
+        h.press(p);
+        h.step();
+        const std::int64_t pressed = platform::Time::frameCount();
+        h.release(p);
+        h.step();
+        return pressed;
+    }
     // The centre of a control on the screen (the canvas draws 1:1 at 1280x720).
     glm::vec2 centreOf(platform::Component& c) {
         glm::vec3 corners[4];
@@ -128,20 +137,16 @@ TEST_F(TouchControlsFixture, PressedThisFrameIsTrueInExactlyOneFrame) {
     enum { Jump, KeyE, Interact, Pointer0, Pause, JumpHeld };
     auto frame = [] { return platform::Time::frameCount(); };
 
-    h.tap(centreOf(*controls.buttons[0]));  // Jump, press and release in one frame
-    const auto jumpFrame = frame();
+    const auto jumpFrame = tapAt(centreOf(*controls.buttons[0]));  // Jump
     h.step(3);
-    h.tap(centreOf(*controls.buttons[1]));  // the on-screen E
-    const auto onScreenE = frame();
+    const auto onScreenE = tapAt(centreOf(*controls.buttons[1]));  // the on-screen E
     h.step(3);
     h.key(Key::E);  // the keyboard's E
     const auto keyboardE = frame();
     h.step(3);
-    h.tap(centreOf(*controls.buttons[2]));  // Fire stands for the left button
-    const auto fireFrame = frame();
+    const auto fireFrame = tapAt(centreOf(*controls.buttons[2]));  // Fire stands for the left button
     h.step(3);
-    h.tap({640, 500});  // a left click off the controls
-    const auto clickFrame = frame();
+    const auto clickFrame = tapAt({640, 500});  // a left click off the controls
     h.step(3);
     h.key(Key::Escape);
     const auto pauseFrame = frame();

@@ -311,7 +311,9 @@ glm::vec2 screenCentre(GameObject& g) {
 
 TEST(DemoScene, ItsWidgetsAnswerTapsOnEveryScreenShape) {
     for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}, glm::ivec2{1024, 768}}) {
-        testing::Harness h({.screenSize = screen});
+        testing::HarnessOptions options;
+        options.screenSize = screen;
+        testing::Harness h(options);
         h.loadBuilt("Demo", [](SceneBuilder& s) { demo::build(s); });
         h.step();
         GameObject* play = h.find("Canvas/Safe Area/Panel/Play");

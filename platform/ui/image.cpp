@@ -166,7 +166,8 @@ void Image::populateFilled(UiMesh& mesh, const Rect& r, glm::vec4 uv, const rend
         while (a - 360 > lo) a -= 360;
         if (a < hi) between[m++] = a;
     }
-    std::sort(between, between + m);
+    for (int i = 1; i < m; ++i)  // at most four: a plain insertion sort
+        for (int j = i; j > 0 && between[j] < between[j - 1]; --j) std::swap(between[j], between[j - 1]);
     for (int i = 0; i < m; ++i) angles[n++] = between[i];
     angles[n++] = hi;
     render::OverlayVertex cv = vertexAt(center);

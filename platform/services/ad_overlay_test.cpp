@@ -65,8 +65,12 @@ TEST_F(OverlayTest, ClosingARewardedVideoEarlyAnswersFalseOneSecondLater) {
     std::optional<bool> result;
     Ads::showRewardedVideo([&](bool r) { result = r; });
     h.step(10);
-    h.tap(closeButton());
-    EXPECT_FALSE(ads->overlay()->activeInHierarchy());
+    h.press(closeButton());
+    h.step();
+    EXPECT_TRUE(ads->overlay()->activeInHierarchy()) << "the close button acts on release";
+    h.release(closeButton());
+    h.step();
+    ASSERT_FALSE(ads->overlay()->activeInHierarchy());
     int frames = 0;
     while (!result && frames < 200) {
         h.step();
@@ -74,8 +78,8 @@ TEST_F(OverlayTest, ClosingARewardedVideoEarlyAnswersFalseOneSecondLater) {
     }
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(*result);
-    // One frame to act on the close, then one second of frames.
-    EXPECT_NEAR(frames, 61, 1);
+    // Exactly one second of 1/60 s frames after the close.
+    EXPECT_EQ(frames, 60);
 }
 
 TEST_F(OverlayTest, AnInterstitialClosesByItselfOrByItsButton) {

@@ -304,18 +304,22 @@ void World::refreshActive(GameObject& root) {
     if (now == root.activeInHierarchy_) return;
 
     // Flip the flags of the whole affected subtree first, then run callbacks, so
-    // callbacks see a consistent hierarchy.
-    std::vector<GameObject*> changed;
+    // callbacks see a consistent hierarchy. The list lives in a reused buffer (pooled
+    // objects are switched on and off all game long); callbacks that switch other
+    // objects append past this call's part and drop it again before returning.
+    const std::size_t begin = activeScratch_.size();
     auto visit = [&](GameObject& g, bool parentOn, auto& self) -> void {
         bool on = g.activeSelf_ && parentOn;
         if (on == g.activeInHierarchy_) return;
         g.activeInHierarchy_ = on;
-        changed.push_back(&g);
+        activeScratch_.push_back(&g);
         for (Transform* t : g.transform_->children_) self(t->gameObject(), on, self);
     };
     visit(root, parentActive, visit);
+    const std::size_t end = activeScratch_.size();
 
-    for (GameObject* g : changed) {
+    for (std::size_t k = begin; k < end; ++k) {
+        GameObject* g = activeScratch_[k];
         if (g->destroyPending()) continue;
         if (now) {
             if (!g->activeInHierarchy_) continue;  // switched off again by an earlier callback
@@ -332,6 +336,7 @@ void World::refreshActive(GameObject& root) {
             }
         }
     }
+    activeScratch_.resize(begin);
 }
 
 void World::markPending(GameObject& g) {

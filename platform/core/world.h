@@ -203,6 +203,7 @@ private:
     std::vector<Handle> destroyQueueHandles_;
     std::vector<TimedDestroy> timedDestroys_;
     int deferDepth_ = 0;
+    std::vector<GameObject*> activeScratch_;  // refreshActive's work list, reused
     std::vector<Ref<GameObject>> deferred_;
 
     std::mutex postMutex_;

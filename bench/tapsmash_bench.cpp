@@ -76,6 +76,32 @@ void BM_TapSmashHardestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TapSmashHardestFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// Spawning alone: taking a copy from the pool and launching it, the copies returned
+// between rounds. The pool itself must not allocate.
+void BM_TapSmashSpawn(benchmark::State& state) {
+    platform::log::setMinLevel(platform::log::Level::Error);
+    platform::testing::Harness h({.buildList = {{SmashConstants::kGameScene, scenes::buildGameScene}},
+                                  .captureLog = false});
+    h.load(SmashConstants::kGameScene);
+    h.step(2);
+    SmashGameManager* gm = SmashGameManager::Instance.get();
+    auto* pools = PoolManager::Instance.get();
+    for (int i = 0; i < 3; ++i) gm->SpawnObstacle();  // warm: every copy has flown once
+    h.step();
+    for (const auto& t : gm->destroyableObjects) pools->DisableAllCopies(t);
+    h.step();
+    long spawns = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        gm->SpawnObstacle();
+        ++spawns;
+        if (spawns % 3 == 0)
+            for (const auto& t : gm->destroyableObjects) pools->DisableAllCopies(t);
+    }
+    state.counters["allocs_per_spawn"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(spawns);
+}
+BENCHMARK(BM_TapSmashSpawn)->Iterations(3000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/loop_demo.h"
+#include "birdsort/constants.h"
+#include "birdsort/scenes/scenes.h"
 #include "platform/log.h"
 
 namespace app {
@@ -25,10 +27,20 @@ std::vector<Row> rows() {
     };
 }
 
+// Bird sort: one scene per level slot (slot k at build index k + 11), and the loader and
+// the level picker, which are opened by name.
+void addBirdSortRows(std::vector<Row>& rows) {
+    for (int k = 0; k < birdsort::kLevelCount; ++k)
+        rows.push_back({birdsort::kFirstLevelBuildIndex + k, birdsort::kLevelScenes[k], birdsort::scenes::levelScene(k)});
+    rows.push_back({50, birdsort::kLoaderScene, birdsort::scenes::buildLoaderScene});
+    rows.push_back({51, birdsort::kLevelPickerScene, birdsort::scenes::buildPickerScene});
+}
+
 }  // namespace
 
 std::vector<platform::SceneEntry> buildList() {
     std::vector<Row> all = rows();
+    addBirdSortRows(all);
     std::sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.index < b.index; });
     std::vector<platform::SceneEntry> list;
     for (auto& row : all) {

@@ -266,6 +266,25 @@ std::shared_ptr<Sprite> branch() {
     return s;
 }
 
+std::shared_ptr<Sprite> padlock() {
+    static std::shared_ptr<Sprite> s;
+    if (s) return s;
+    Canvas c(64, 80);
+    const glm::vec4 metal = rgb(0xC9D2F0), dark = rgb(0x3A4C9A);
+    c.shape(metal, [](glm::vec2 p) {  // the shackle: a ring's upper half
+        const float ring = std::abs(glm::length(p - glm::vec2(32, 44)) - 16.f) - 5.f;
+        return p.y < 40 ? std::max(ring, 40.f - p.y) : ring;
+    });
+    c.shape(metal, [](glm::vec2 p) {  // the body: a rounded box
+        const glm::vec2 q = glm::abs(p - glm::vec2(32, 26)) - glm::vec2(20, 16);
+        return glm::length(glm::max(q, 0.f)) + std::min(std::max(q.x, q.y), 0.f) - 5.f;
+    });
+    c.circle({32, 29}, 5, dark);
+    c.capsule({32, 27}, {32, 18}, 2.5f, dark);
+    s = c.sprite("padlock", 100, {0.5f, 0.5f});
+    return s;
+}
+
 std::shared_ptr<Sprite> hand() {
     static std::shared_ptr<Sprite> s;
     if (s) return s;

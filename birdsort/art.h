@@ -18,6 +18,8 @@ std::shared_ptr<platform::render::Sprite> birdBody(int kind);
 std::shared_ptr<platform::render::Sprite> birdWing(int kind);
 // A twig with leaves; its pivot is the trunk end, so it grows along +X from its object.
 std::shared_ptr<platform::render::Sprite> branch();
+// A padlock for the picker's locked slots.
+std::shared_ptr<platform::render::Sprite> padlock();
 // A pointing hand, fingertip at the top.
 std::shared_ptr<platform::render::Sprite> hand();
 

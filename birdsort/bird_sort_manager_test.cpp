@@ -375,7 +375,9 @@ TEST_F(LevelTables, SavedLevelAndBranchCountAreClamped) {
         EXPECT_EQ(m->levelIndex(), c.level);
         EXPECT_EQ(int(m->activeBranches.size()), c.inPlay);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(m->AllBranches[i]->gameObject().activeSelf(), i < c.inPlay);
-        if (c.log) EXPECT_TRUE(h.logged(c.log)) << c.log;
+        if (c.log) {
+            EXPECT_TRUE(h.logged(c.log)) << c.log;
+        }
     }
 }
 

@@ -1,0 +1,206 @@
+// The bird-sort scenes run headless: loader to picker, the picker's locks and slots, a level
+// solved with injected taps through to the next level, and the persistent puzzle UI.
+
+#include <gtest/gtest.h>
+
+#include "birdsort/bird_sort_manager.h"
+#include "birdsort/constants.h"
+#include "birdsort/level_selection.h"
+#include "birdsort/scenes/scenes.h"
+#include "birdsort/shared_ui_manager.h"
+#include "birdsort/sort_branch.h"
+#include "platform/render/camera.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/testing/harness.h"
+#include "platform/ui/rect_transform.h"
+
+namespace birdsort {
+namespace {
+
+// Index 1 stands for the hub; the level slots sit where the app puts them.
+std::vector<platform::SceneEntry> buildList() {
+    std::vector<platform::SceneEntry> list;
+    for (int i = 0; i < kFirstLevelBuildIndex; ++i)
+        list.push_back({i == 1 ? std::string(shell::kHubScene) : "Unused" + std::to_string(i), [](auto&) {}});
+    for (int k = 0; k < kLevelCount; ++k) list.push_back({kLevelScenes[k], scenes::levelScene(k)});
+    list.push_back({kLoaderScene, scenes::buildLoaderScene});
+    list.push_back({kLevelPickerScene, scenes::buildPickerScene});
+    list.push_back({kBackScene, [](auto&) {}});
+    return list;
+}
+
+class Scenes : public ::testing::Test {
+protected:
+    platform::testing::Harness h{{.buildList = buildList()}};
+
+    glm::vec2 screenOf(platform::GameObject& uiObject) {
+        auto* rect = dynamic_cast<platform::ui::RectTransform*>(&uiObject.transform());
+        EXPECT_NE(rect, nullptr) << uiObject.name();
+        return rect ? rect->localPointToScreenPoint(rect->rect().center(), nullptr) : glm::vec2(0);
+    }
+    // The middle of branch i's perch, on screen.
+    glm::vec2 screenOfBranch(int i) {
+        const scenes::BranchPlace place = scenes::branchPlace(i);
+        const glm::vec3 world = place.trunk + glm::vec3(place.left ? 1.4f : -1.4f, 0.35f, 0);
+        return glm::vec2(platform::render::Camera::main()->worldToScreenPoint(world));
+    }
+    void tapUi(platform::GameObject& g) { h.tap(screenOf(g)); }
+};
+
+TEST_F(Scenes, LoaderOpensThePickerAfterOneSecond) {
+    ASSERT_TRUE(h.load(kLoaderScene));
+    h.stepSeconds(0.9);
+    EXPECT_EQ(h.activeSceneName(), kLoaderScene);
+    h.stepSeconds(0.2);
+    EXPECT_EQ(h.activeSceneName(), kLevelPickerScene);
+}
+
+TEST_F(Scenes, PickerOpensSlotsUpToTheSavedLevel) {
+    struct Case {
+        bool saved;
+        int value;
+        int lastOpen;
+    };
+    const Case cases[] = {{false, 0, 0}, {true, 5, 5}, {true, 21, 21}, {true, 400, 21}, {true, -3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.saved)
+            h.prefs().setInt(shell::kUnlockedLevelKey, c.value);
+        else
+            h.prefs().deleteKey(shell::kUnlockedLevelKey);
+        ASSERT_TRUE(h.load(kLevelPickerScene));
+        h.step();
+        LevelSelection* picker = LevelSelection::instance.get();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(picker->Levels.size(), std::size_t(kLevelCount));
+        EXPECT_EQ(picker->totalLevelsUnlocked, c.lastOpen);
+        for (int slot = 0; slot < kLevelCount; ++slot)
+            EXPECT_EQ(picker->isOpen(slot), slot <= c.lastOpen) << slot;
+    }
+}
+
+TEST_F(Scenes, PickerIgnoresLockedAndBadSlotsAndLoadsAnOpenOne) {
+    h.prefs().setInt(shell::kUnlockedLevelKey, 2);
+    ASSERT_TRUE(h.load(kLevelPickerScene));
+    h.step();
+    LevelSelection* picker = LevelSelection::instance.get();
+    ASSERT_NE(picker, nullptr);
+
+    tapUi(*picker->Levels[5]);  // locked
+    picker->selectLevel(40);
+    picker->selectLevel(-1);
+    EXPECT_TRUE(h.logged("no level slot 40"));
+    EXPECT_TRUE(h.logged("no level slot -1"));
+    EXPECT_FALSE(h.prefs().hasKey(shell::kSelectedLevelKey));
+    EXPECT_FALSE(picker->loadingPanel->activeSelf());
+    h.stepSeconds(3.5);
+    EXPECT_EQ(h.activeSceneName(), kLevelPickerScene);
+
+    tapUi(*picker->Levels[2]);
+    EXPECT_EQ(h.prefs().getInt(shell::kSelectedLevelKey, -1), 2);
+    EXPECT_TRUE(picker->loadingPanel->activeSelf());
+    EXPECT_TRUE(h.stepUntil([&] { return h.activeSceneName() == kLevelScenes[2]; }, 60 * 5));
+}
+
+TEST_F(Scenes, LevelOneSolvedByTapsLeadsToLevelTwo) {
+    ASSERT_TRUE(h.load(kLevelPickerScene));
+    h.step();
+    tapUi(*LevelSelection::instance->Levels[0]);
+    ASSERT_TRUE(h.stepUntil([&] { return h.activeSceneName() == kLevelScenes[0]; }, 60 * 5));
+    h.stepSeconds(1.2);  // branches settle
+    BirdSortManager* manager = BirdSortManager::BIRDMANAGER.get();
+    SharedUIManager* ui = SharedUIManager::Instance.get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->restartLvlButton->activeSelf());
+    EXPECT_TRUE(h.find("Hint Finger")->activeSelf());
+
+    // "bbaa" "aabb" "": the two a's to the bare branch, the b's together, then the a's.
+    const int moves[][2] = {{0, 2}, {1, 0}, {1, 2}};
+    for (auto [from, to] : moves) {
+        h.tap(screenOfBranch(from));
+        EXPECT_EQ(manager->LastSelectedBranch.get(), &manager->AllBranches[from]->gameObject());
+        h.tap(screenOfBranch(to));
+        EXPECT_FALSE(manager->LastSelectedBranch);
+        h.stepSeconds(1.5);
+    }
+    EXPECT_FALSE(h.find("Hint Finger")->activeSelf());  // hidden 4 s after the start
+    ASSERT_TRUE(h.stepUntil([&] { return manager->levelCompleteStarted(); }, 60 * 4));
+    for (auto& b : manager->activeBranches) EXPECT_TRUE(b->IsEmpty);
+    h.stepSeconds(7.1);
+    ASSERT_TRUE(ui->levelCompletePanel->activeSelf());
+    ASSERT_TRUE(ui->nextLevelBtn->activeSelf());
+    tapUi(*ui->nextLevelBtn);
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), kLevelScenes[1]);
+    EXPECT_EQ(h.prefs().getInt(shell::kUnlockedLevelKey), 1);
+    EXPECT_FALSE(ui->levelCompletePanel->activeSelf());
+    EXPECT_EQ(SharedUIManager::Instance.get(), ui);  // the same persistent UI
+}
+
+TEST_F(Scenes, NextAtTheLastLevelGoesHomeAndElsewhereCoversTheLoad) {
+    h.prefs().setInt(shell::kUnlockedLevelKey, 9);
+    ASSERT_TRUE(h.load(kLevelScenes[3]));
+    h.step();
+    SharedUIManager* ui = SharedUIManager::Instance.get();
+    ASSERT_NE(ui, nullptr);
+    ui->levelCompletePanel->setActive(true);
+    ui->next();
+    EXPECT_TRUE(ui->loadingPanel->activeSelf());  // covers the load
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), kLevelScenes[4]);
+    // Replaying an early level never lowers the shared progress.
+    EXPECT_EQ(h.prefs().getInt(shell::kUnlockedLevelKey), 9);
+    EXPECT_FALSE(ui->levelCompletePanel->activeSelf());
+    // The new level's manager takes the cover down as it starts; the 2 s cover ends too.
+    h.stepSeconds(2.1);
+    EXPECT_FALSE(ui->loadingPanel->activeSelf());
+
+    ASSERT_TRUE(h.load(kLevelScenes[kLevelCount - 1]));
+    h.step();
+    ui->levelCompletePanel->setActive(true);
+    ui->_GamePausePanel->setActive(true);
+    ui->next();
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), shell::kHubScene);
+    EXPECT_FALSE(ui->levelCompletePanel->activeSelf());
+    EXPECT_TRUE(ui->_GamePausePanel->activeSelf());  // next leaves the pause panel alone
+    EXPECT_EQ(h.prefs().getInt(shell::kUnlockedLevelKey), 9);
+}
+
+TEST_F(Scenes, PuzzleUiIsKeptAcrossLoadsAndLaterInstancesStayOrdinary) {
+    ASSERT_TRUE(h.load(kLevelScenes[0]));
+    h.step();
+    SharedUIManager* first = SharedUIManager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->gameObject().scene().isPersistent());
+    ASSERT_TRUE(h.load(kLevelScenes[1]));
+    h.step();
+    EXPECT_EQ(SharedUIManager::Instance.get(), first);
+    EXPECT_EQ(platform::findObjectsOfType<SharedUIManager>().size(), 1u);
+
+    h.loadBuilt("Extra", [](platform::SceneBuilder& b) { b.object("Another UI").add<SharedUIManager>(); });
+    h.step();
+    EXPECT_EQ(SharedUIManager::Instance.get(), first);
+    auto* other = h.component<SharedUIManager>("Another UI");
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->gameObject().scene().isPersistent());
+
+    // home and RestartLevel hide the pause panel.
+    ASSERT_TRUE(h.load(kLevelScenes[2]));
+    h.step();
+    first->ShowPausePanel();
+    first->RestartLevel();
+    h.step(2);
+    EXPECT_EQ(h.activeSceneName(), kLevelScenes[2]);
+    EXPECT_FALSE(first->_GamePausePanel->activeSelf());
+    first->ShowPausePanel();
+    first->home();
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), shell::kHubScene);
+    EXPECT_FALSE(first->_GamePausePanel->activeSelf());
+    EXPECT_FALSE(first->restartLvlButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace birdsort

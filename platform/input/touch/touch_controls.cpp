@@ -238,16 +238,27 @@ bool TouchButton::holdsPointer(int fingerId) const {
     return releasedPointer_ == fingerId && releaseFrame_ == Time::frameCount();
 }
 
+namespace {
+// Pressed buttons darken as every button of the app does.
+void tintPressed(GameObject& object, bool pressed) {
+    static const ui::ColorBlock tints = ui::style::buttonTints();
+    if (auto* g = object.getComponent<ui::Graphic>())
+        g->crossFadeColor(pressed ? tints.pressedColor : tints.normalColor, tints.fadeDuration);
+}
+}  // namespace
+
 void TouchButton::onPointerDown(ui::PointerEventData& e) {
     if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) == pointers_.end())
         pointers_.push_back(e.pointerId);
     pressFrame_ = Time::frameCount();
+    tintPressed(gameObject(), true);
 }
 
 void TouchButton::onPointerUp(ui::PointerEventData& e) {
     std::erase(pointers_, e.pointerId);
     releasedPointer_ = e.pointerId;
     releaseFrame_ = Time::frameCount();
+    if (pointers_.empty()) tintPressed(gameObject(), false);
 }
 
 void TouchButton::onEnable() {

@@ -1,6 +1,7 @@
 // Mixer cost: 64 voices playing at once with pitch, as a share of one core (the time to
 // mix a block over the block's own duration), and the per-frame hand-off of 64 sources
-// in a world with heap allocations counted.
+// in a world with heap allocations counted. Also the frame cost of the animation module
+// (clips, cross-fades, animators, events) with its allocations.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer.h"
@@ -107,6 +110,54 @@ void BM_SourcesFrame(benchmark::State& state) {
     state.counters["voices"] = AudioSystem::of(world).voicesInUse();
 }
 BENCHMARK(BM_SourcesFrame);
+
+// 100 objects with a looping clip (position, rotation, an event each pass), 100 with an
+// animator that flips between two states on a bool, cross-fading.
+void BM_AnimationFrame(benchmark::State& state) {
+    log::setMinLevel(log::Level::Warn);
+    World world;
+    auto bob = std::make_shared<AnimationClip>("Bob", WrapMode::Loop);
+    bob->position("", {{0, {0, 0, 0}}, {0.5f, {0, 1, 0}}, {1, {0, 0, 0}}}, true)
+        .rotation("", {{0, {0, 0, 0}}, {1, {0, 360, 0}}})
+        .event(0.5f, "OnBob");
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->addBool("walking").addState("Idle", bob).addState("Walk", bob, 2);
+    ctrl->addTransition({.from = "Idle", .to = "Walk", .conditions = {{"walking"}}, .duration = 0.2f});
+    ctrl->addTransition(
+        {.from = "Walk", .to = "Idle", .conditions = {{"walking", ConditionMode::IfNot}}, .duration = 0.2f});
+    std::vector<Animator*> animators;
+    long bobs = 0;
+    for (int i = 0; i < 100; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Bobber");
+        auto* a = g.addComponent<Animation>();
+        a->addClip(bob);
+        a->play("Bob");
+        a->state("Bob")->setTime(i * 0.01);
+        g.addComponent<AudioSource>()->onMessage("OnBob", [&bobs](const std::any&) { ++bobs; });
+        GameObject& w = world.createObject(world.activeScene(), "Walker");
+        auto* an = w.addComponent<Animator>();
+        an->controller = ctrl;
+        animators.push_back(an);
+    }
+    // Warm-up: two full loops and a transition each way, so every buffer has its size.
+    for (int i = 0; i < 120; ++i) {
+        if (i % 30 == 0)
+            for (Animator* a : animators) a->setBool("walking", (i / 30) % 2 == 0);
+        world.step(1.0 / 60.0);
+    }
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        if (frames % 30 == 0)
+            for (Animator* a : animators) a->setBool("walking", (frames / 30) % 2 == 0);
+        world.step(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["events"] = static_cast<double>(bobs);
+}
+BENCHMARK(BM_AnimationFrame);
 
 }  // namespace
 

@@ -249,6 +249,13 @@ TEST(Animation, PlayDoesNotRewindTheClipThatIsPlaying) {
     r.step(4);
     EXPECT_NEAR(r.x(), 0.25f, 1e-5) << "a finished clip plays again from its start";
     EXPECT_FALSE(r.anim.play("Missing"));
+
+    // A clip added again under a taken name replaces the old one.
+    r.anim.addClip(hold("A", 7));
+    r.anim.play("A");
+    r.step();
+    EXPECT_NEAR(r.x(), 7, 1e-5);
+    EXPECT_EQ(r.anim.clipCount(), 2);
 }
 
 TEST(Animation, CrossFadeBlendsThenLeavesOnlyTheTarget) {

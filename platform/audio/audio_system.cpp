@@ -25,7 +25,9 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::of(World& world) {
     if (auto* s = world.findSystem<AudioSystem>()) return *s;
-    return world.ensureSystem<AudioSystem>(kAudioSystemOrder);
+    AudioSystem& made = world.ensureSystem<AudioSystem>(kAudioSystemOrder);
+    made.world_ = &world;  // made for this world, whichever is current
+    return made;
 }
 
 void AudioSystem::setListenerVolume(float volume) {

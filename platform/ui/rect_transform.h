@@ -9,8 +9,9 @@
 //                (the point between the anchors chosen by the pivot).
 //   offsets      offsetMin/offsetMax are the lower-left and upper-right corners relative to the
 //                lower-left and upper-right anchors.
-// Changing anchors or the pivot keeps anchoredPosition and sizeDelta (and so the offsets): the
-// rectangle moves and resizes with its new anchors, as safe-area fitting needs.
+// Changing the anchors keeps anchoredPosition and sizeDelta, and so the offsets: the rectangle
+// moves and resizes with its new anchors, as safe-area fitting needs. Changing the pivot keeps
+// anchoredPosition and sizeDelta too, so the rectangle shifts around its new pivot.
 // The local position of the underlying Transform always holds the pivot's place in the parent;
 // writing it directly moves anchoredPosition to match. A root rectangle (or one under a plain
 // Transform) has a zero-sized parent, so its size is sizeDelta.

@@ -38,13 +38,17 @@ Animation& Animation::addClip(AnimationClipRef clip, std::string name) {
     auto s = std::make_unique<AnimationState>();
     s->name_ = std::move(name);
     s->clip_ = std::move(clip);
-    s->mapping_ = binder_.bind(*s->clip_);
     auto it =
         std::find_if(states_.begin(), states_.end(), [&](const auto& p) { return p->name_ == s->name_; });
-    if (it != states_.end())
-        *it = std::move(s);
-    else
+    if (it == states_.end()) {
+        s->mapping_ = binder_.bind(*s->clip_);
         states_.push_back(std::move(s));
+        return *this;
+    }
+    // Replacing a clip: map every state afresh, so no mapping outlives the clip it was made for.
+    *it = std::move(s);
+    binder_.reset();
+    for (auto& st : states_) st->mapping_ = binder_.bind(*st->clip_);
     return *this;
 }
 

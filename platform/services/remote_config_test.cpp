@@ -275,6 +275,46 @@ TEST(HttpRemoteConfig, ServerAnswers) {
     EXPECT_EQ(server.busyHits.load(), 1);
 }
 
+// The start-up chain a loader component runs, entirely in continuations on workers:
+// dependency check, defaults, fetch, then activation and one read into an atomic flag.
+bool runLoaderChain(const std::shared_ptr<RemoteConfig>& config, std::atomic<bool>& adsEnabled) {
+    std::atomic<bool> finished{false};
+    config->checkDependenciesAsync().continueWith([&](const Task<DependencyStatus>& check) {
+        if (check.result() != DependencyStatus::Available) {
+            finished = true;
+            return;
+        }
+        config->setDefaultsAsync(
+            {{"title", std::string("Space")}, {"lives", std::int64_t{1}}, {"speed", 1.0}, {"night", false}});
+        config->fetchAsync(0s).continueWith([&](const Task<>& fetch) {
+            if (fetch.isCompletedSuccessfully() &&
+                config->info().lastFetchStatus == LastFetchStatus::Success) {
+                config->activateAsync();  // not waited for
+                adsEnabled = config->getBool("ads_enabled");
+            }
+            finished = true;
+        });
+    });
+    for (int i = 0; i < 1000 && !finished; ++i) std::this_thread::sleep_for(5ms);
+    return finished.load();
+}
+
+TEST(HttpRemoteConfig, TheStartUpChainTurnsTheFlagOffOnlyAfterASuccessfulFetch) {
+    ConfigServer server;
+    struct Case {
+        std::string url;
+        bool flag;
+    };
+    const Case cases[] = {{server.url("/good"), false}, {server.url("/error"), true}, {"", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::atomic<bool> adsEnabled{true};
+        auto config = RemoteConfig::create(std::make_shared<HttpRemoteConfigBackend>(c.url, 2s));
+        ASSERT_TRUE(runLoaderChain(config, adsEnabled));
+        EXPECT_EQ(adsEnabled.load(), c.flag);
+    }
+}
+
 TEST(HttpRemoteConfig, NoAddressOrANonWebAddressFailsAtOnce) {
     for (const char* url : {"", "file:///etc/passwd", "ftp://127.0.0.1/config.json"}) {
         SCOPED_TRACE(url);

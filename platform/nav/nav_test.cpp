@@ -89,9 +89,9 @@ TEST_F(NavTest, DestinationsOffTheMeshSnapAndSpeedZeroStillTurns) {
     still.speed = 0;
     still.angularSpeed = 90;
     frames(1);
-    ASSERT_TRUE(still.setDestination({-5, 0, 9}));  // straight ahead along +z
+    ASSERT_TRUE(still.setDestination({-5, 0, 9}));          // straight ahead along +z
     still.transform().setRotation(math::euler(0, 180, 0));  // facing away
-    frames(60);  // 1 s at 90°/s: half-way round
+    frames(60);                                             // 1 s at 90°/s: half-way round
     EXPECT_EQ(still.transform().position(), glm::vec3(-5, 0, 5));
     EXPECT_NEAR(math::angle(still.transform().rotation(), math::euler(0, 0, 0)), 90, 2);
     frames(60);

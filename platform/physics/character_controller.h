@@ -21,6 +21,7 @@ enum CollisionFlags : unsigned {
 
 class CharacterController : public Collider {
 public:
+    CharacterController() { isController_ = true; }
     float height() const { return height_; }
     void setHeight(float h) { height_ = h, shapeChanged(); }
     float radius() const { return radius_; }

@@ -44,18 +44,29 @@ public:
     Rigidbody* rigidbody() const { return rigidbody_; }  // the other body, or null (static)
     GameObject& gameObject() const;                      // the other side's object (its body's, if any)
     Transform& transform() const;
-    std::span<const ContactPoint> contacts() const { return contacts_; }
-    int contactCount() const { return static_cast<int>(contacts_.size()); }
+    std::span<const ContactPoint> contacts() const {
+        load();
+        return contacts_;
+    }
+    int contactCount() const { return static_cast<int>(contacts().size()); }
     glm::vec3 relativeVelocity() const { return relativeVelocity_; }  // this side's minus the other's
-    glm::vec3 impulse() const { return impulse_; }                    // total impulse of the step (N·s)
+    glm::vec3 impulse() const {  // total impulse of the step (N·s), toward this side
+        load();
+        return impulse_;
+    }
 
 private:
     friend class PhysicsScene;
+    void load() const;  // contact points are read from the simulation on first use
     Collider* collider_ = nullptr;
     Rigidbody* rigidbody_ = nullptr;
-    std::span<const ContactPoint> contacts_;
     glm::vec3 relativeVelocity_{0};
-    glm::vec3 impulse_{0};
+    PhysicsScene* scene_ = nullptr;
+    std::uint32_t pair_ = 0;
+    bool flip_ = false;
+    mutable bool loaded_ = true;
+    mutable std::span<const ContactPoint> contacts_;
+    mutable glm::vec3 impulse_{0};
 };
 
 // A triangle mesh for MeshCollider, in the object's local space.
@@ -109,6 +120,7 @@ protected:
     PhysicsScene* physicsScene() const { return scene_; }
 
     bool isTrigger_ = false;
+    bool isController_ = false;  // a CharacterController (moves as a kinematic body)
     PhysicsMaterial material_{};
 
 private:

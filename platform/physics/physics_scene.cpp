@@ -50,9 +50,21 @@ double seconds(SteadyClock::time_point a, SteadyClock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Sides of a pair as the filter sees them.
+// One collider stands for the whole object (no compound to tell apart by point).
+bool singleShape(const btCollisionObject* o) {
+    if (o->getUserIndex() != physics_detail::kBodyObject) return true;
+    return static_cast<const Rigidbody*>(o->getUserPointer())->colliders().size() == 1;
+}
+
+// Points closer than this count as touching (resting contacts hover near zero).
+constexpr float kTouchSlop = 0.01f;
+
+}  // namespace
+
+// Sides of a pair as the filter sees them. Runs for every broadphase overlap of every
+// step: plain field reads only.
 enum class Motion { Static, Kinematic, Dynamic };
-struct Side {
+struct PhysicsScene::Side {
     Motion motion = Motion::Static;
     bool trigger = false;
     bool solidBody = true;       // false: a body with no solid collider (pairs with nothing)
@@ -60,33 +72,28 @@ struct Side {
     int layer = 0;
 };
 
-Side sideOf(const btCollisionObject& o) {
+PhysicsScene::Side PhysicsScene::sideOf(const btCollisionObject& o) {
     Side s;
     if (o.getUserIndex() == physics_detail::kBodyObject) {
         auto* b = static_cast<const Rigidbody*>(o.getUserPointer());
-        s.motion = b->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
-        s.solidBody = !b->colliders().empty();
+        s.motion = b->isKinematic_ ? Motion::Kinematic : Motion::Dynamic;
+        s.solidBody = !b->colliders_.empty();
         s.body = b;
         s.layer = b->gameObject().layer();
         return s;
     }
     auto* c = static_cast<const Collider*>(o.getUserPointer());
     s.layer = c->gameObject().layer();
-    s.trigger = c->isTrigger();
-    if (dynamic_cast<const CharacterController*>(c)) {
+    s.trigger = c->isTrigger_;
+    if (c->isController_) {
         s.motion = Motion::Kinematic;
         s.body = c;
-    } else if (Rigidbody* b = c->attachedRigidbody()) {
-        s.motion = b->isKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    } else if (const Rigidbody* b = c->body_) {
+        s.motion = b->isKinematic_ ? Motion::Kinematic : Motion::Dynamic;
         s.body = b;
     }
     return s;
 }
-
-// Points closer than this count as touching (resting contacts hover near zero).
-constexpr float kTouchSlop = 0.01f;
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 
@@ -235,6 +242,7 @@ btTransform shapePose(const Collider& c) {
 }  // namespace
 
 void PhysicsScene::detachFromWorld(Collider& c) {
+    if (dispatching_ && c.inWorld_) materializeAll();
     if (c.object_ && c.inWorld_) bw_->world.removeCollisionObject(c.object_.get());
     c.inWorld_ = false;
 }
@@ -280,7 +288,7 @@ void PhysicsScene::attach(Collider& c) {
     o.setUserPointer(&c);
     o.setUserIndex(physics_detail::kColliderObject);
     int flags = 0;
-    bool moves = owner || dynamic_cast<CharacterController*>(&c);
+    bool moves = owner || c.isController_;
     flags |= moves ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
@@ -295,6 +303,7 @@ void PhysicsScene::attach(Collider& c) {
 }
 
 void PhysicsScene::removeBodyFromWorld(Rigidbody& b) {
+    if (dispatching_ && b.inWorld_) materializeAll();
     if (b.body_ && b.inWorld_) bw_->world.removeRigidBody(b.body_.get());
     b.inWorld_ = false;
 }
@@ -427,9 +436,30 @@ void PhysicsScene::syncFromTransforms() {
     }
 }
 
+// Objects moved to another scene (kept across loads, re-parented) take their bodies
+// and colliders to that scene's world.
+void PhysicsScene::migrateStrays() {
+    for (Rigidbody* b : bodies_)
+        if (&b->gameObject().scene() != &scene_) strayBodies_.push_back(b);
+    for (Collider* c : colliders_)
+        if (&c->gameObject().scene() != &scene_) strayColliders_.push_back(c);
+    if (strayBodies_.empty() && strayColliders_.empty()) return;
+    for (Rigidbody* b : strayBodies_) {
+        removeBody(*b);
+        physicsSceneOf(*b).addBody(*b);
+    }
+    for (Collider* c : strayColliders_) {
+        removeCollider(*c);
+        physicsSceneOf(*c).addCollider(*c);
+    }
+    strayBodies_.clear();
+    strayColliders_.clear();
+}
+
 void PhysicsScene::step(double dt) {
     SteadyClock::time_point t0, t1, t2, t3;
     if (timing_) t0 = SteadyClock::now();
+    migrateStrays();
     flush();
     syncFromTransforms();
     for (Rigidbody* b : bodies_) {
@@ -469,6 +499,7 @@ void PhysicsScene::syncBodiesOut() {
 }
 
 void PhysicsScene::refilterPairs() {
+    if (dispatching_) materializeAll();
     struct Refilter : btOverlapCallback {
         PhysicsScene* self;
         bool processOverlap(btBroadphasePair& pair) override {
@@ -486,6 +517,7 @@ void PhysicsScene::refilterPairs() {
 void PhysicsScene::collectPairs() {
     current_.clear();
     contacts_.clear();
+    std::size_t points = 0;
     btCollisionDispatcher& d = bw_->dispatcher;
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -502,17 +534,6 @@ void PhysicsScene::collectPairs() {
             continue;
         const bool trigger = trigger0 || trigger1;
         const float slop = trigger ? 0.0f : kTouchSlop;
-        // Up to four points; a compound's children share one manifold, so points may
-        // belong to different collider pairs.
-        Collider* ca[4];
-        Collider* cb[4];
-        bool used[4] = {false, false, false, false};
-        for (int j = 0; j < np && j < 4; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            ca[j] = physics_detail::colliderOf(o0, pt.m_index0);
-            cb[j] = physics_detail::colliderOf(o1, pt.m_index1);
-            used[j] = !(ca[j] && cb[j] && pt.getDistance() <= slop);
-        }
         // Stays pause while every moving side sleeps (static objects always "sleep";
         // Bullet flags mass-0 kinematic bodies static too, but they never sleep).
         auto rests = [](const btCollisionObject* o) {
@@ -520,6 +541,41 @@ void PhysicsScene::collectPairs() {
                    o->getActivationState() == ISLAND_SLEEPING;
         };
         const bool asleep = rests(o0) && rests(o1);
+        // Nothing moves while both rest: the pair touches now if it touched last step.
+        // This skips reading the points of most pairs of a settled pile.
+        if (asleep && singleShape(o0) && singleShape(o1)) {
+            Collider* x = physics_detail::colliderOf(o0, 0);
+            Collider* y = physics_detail::colliderOf(o1, 0);
+            if (!x || !y) continue;
+            if (y->serial_ < x->serial_) std::swap(x, y);
+            auto it = std::lower_bound(previous_.begin(), previous_.end(), std::pair(x->serial_, y->serial_),
+                                       [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
+                                           return p.keyA != k.first ? p.keyA < k.first : p.keyB < k.second;
+                                       });
+            if (it == previous_.end() || it->a != x || it->b != y) continue;
+            Pair p = *it;
+            p.manifold = m;
+            p.mask = 0;  // no stay is sent: no points needed
+            p.firstContact = 0;
+            p.contactCount = kLazy;
+            p.sleeping = true;
+            current_.push_back(p);
+            continue;
+        }
+        // Up to four points; a compound's children share one manifold, so points may
+        // belong to different collider pairs.
+        Collider* ca[4];
+        Collider* cb[4];
+        bool used[4] = {false, false, false, false};
+        // Single shapes resolve once per manifold; compounds per point.
+        Collider* single0 = singleShape(o0) ? physics_detail::colliderOf(o0, 0) : nullptr;
+        Collider* single1 = singleShape(o1) ? physics_detail::colliderOf(o1, 0) : nullptr;
+        for (int j = 0; j < np && j < 4; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ca[j] = single0 ? single0 : physics_detail::colliderOf(o0, pt.m_index0);
+            cb[j] = single1 ? single1 : physics_detail::colliderOf(o1, pt.m_index1);
+            used[j] = !(ca[j] && cb[j] && pt.getDistance() <= slop);
+        }
         for (int j = 0; j < np && j < 4; ++j) {
             if (used[j]) continue;
             Collider* x = ca[j];
@@ -532,25 +588,18 @@ void PhysicsScene::collectPairs() {
             p.keyB = p.b->serial_;
             p.trigger = trigger || p.a->isTrigger_ || p.b->isTrigger_;
             p.sleeping = asleep;
-            p.firstContact = static_cast<std::uint32_t>(contacts_.size());
+            p.manifold = m;
+            p.swap = swap;
+            p.firstContact = 0;
+            p.contactCount = kLazy;
             p.impulse = glm::vec3(0);
+            p.mask = 0;
             for (int k = j; k < np && k < 4; ++k) {
                 if (used[k] || ca[k] != x || cb[k] != y) continue;
                 used[k] = true;
-                const btManifoldPoint& pt = m->getContactPoint(k);
-                // Bullet's normal points from body 1 toward body 0; ours toward side a.
-                glm::vec3 n0 = gl(pt.m_normalWorldOnB);
-                glm::vec3 normal = swap ? -n0 : n0;
-                ContactPoint cp;
-                cp.point = (gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f;
-                cp.normal = normal;
-                cp.separation = pt.getDistance();
-                cp.thisCollider = p.a;
-                cp.otherCollider = p.b;
-                contacts_.push_back(cp);
-                p.impulse += normal * pt.getAppliedImpulse();
+                p.mask |= static_cast<std::uint8_t>(1u << k);
+                ++points;
             }
-            p.contactCount = static_cast<std::uint32_t>(contacts_.size()) - p.firstContact;
             current_.push_back(p);
         }
     }
@@ -565,10 +614,14 @@ void PhysicsScene::collectPairs() {
         p.keyA = x->serial_;
         p.keyB = y->serial_;
         p.trigger = true;
-        p.firstContact = static_cast<std::uint32_t>(contacts_.size());
+        p.manifold = nullptr;
+        p.mask = 0;
+        p.contactCount = kLazy;
         current_.push_back(p);
     }
     swept_.clear();
+    // Copies made later never reallocate: spans handed to callbacks stay valid.
+    contacts_.reserve(points);
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
         return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
     });
@@ -577,6 +630,57 @@ void PhysicsScene::collectPairs() {
         return x.keyA == y.keyA && x.keyB == y.keyB;
     });
     current_.erase(last, current_.end());
+}
+
+void PhysicsScene::materialize(Pair& p) {
+    if (p.contactCount != kLazy) return;
+    p.firstContact = static_cast<std::uint32_t>(contacts_.size());
+    p.impulse = glm::vec3(0);
+    for (int k = 0; k < 4 && p.mask; ++k) {
+        if (!(p.mask & (1u << k))) continue;
+        const btManifoldPoint& pt = p.manifold->getContactPoint(k);
+        // Bullet's normal points from body 1 toward body 0; ours toward side a.
+        glm::vec3 n0 = gl(pt.m_normalWorldOnB);
+        glm::vec3 normal = p.swap ? -n0 : n0;
+        ContactPoint cp;
+        cp.point = (gl(pt.getPositionWorldOnA()) + gl(pt.getPositionWorldOnB())) * 0.5f;
+        cp.normal = normal;
+        cp.separation = pt.getDistance();
+        cp.thisCollider = p.a;
+        cp.otherCollider = p.b;
+        contacts_.push_back(cp);
+        p.impulse += normal * pt.getAppliedImpulse();
+    }
+    p.contactCount = static_cast<std::uint32_t>(contacts_.size()) - p.firstContact;
+}
+
+void PhysicsScene::materializeAll() {
+    for (Pair& p : current_) materialize(p);
+}
+
+void PhysicsScene::loadContacts(const Collision& c) {
+    Pair& p = current_[c.pair_];
+    materialize(p);
+    if (!c.flip_) {
+        c.contacts_ = std::span<const ContactPoint>(contacts_.data() + p.firstContact, p.contactCount);
+        c.impulse_ = p.impulse;
+    } else {
+        flipped_.clear();
+        for (std::uint32_t i = 0; i < p.contactCount; ++i) {
+            ContactPoint cp = contacts_[p.firstContact + i];
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+            flipped_.push_back(cp);
+        }
+        c.contacts_ = flipped_;
+        c.impulse_ = -p.impulse;
+    }
+    c.loaded_ = true;
+}
+
+void Collision::load() const {
+    if (!loaded_ && scene_) scene_->loadContacts(*this);
+    loaded_ = true;
 }
 
 namespace {
@@ -593,34 +697,30 @@ void PhysicsScene::deliverTo(Collider& self, Collider& other, const Pair& p, int
     if (!p.trigger) {
         scratch_.collider_ = &other;
         scratch_.rigidbody_ = other.attachedRigidbody();
-        scratch_.impulse_ = selfIsA ? p.impulse : -p.impulse;
         // Velocities from before the step: the solver has already stopped the impact.
         glm::vec3 va(0), vb(0);
         if (Rigidbody* r = self.attachedRigidbody()) va = r->preStepVelocity_;
         if (Rigidbody* r = other.attachedRigidbody()) vb = r->preStepVelocity_;
         scratch_.relativeVelocity_ = va - vb;
-        if (kind == 2) {
-            scratch_.contacts_ = {};
-        } else if (selfIsA) {
-            scratch_.contacts_ =
-                std::span<const ContactPoint>(contacts_.data() + p.firstContact, p.contactCount);
-        } else {
-            flipped_.clear();
-            for (std::uint32_t i = 0; i < p.contactCount; ++i) {
-                ContactPoint cp = contacts_[p.firstContact + i];
-                cp.normal = -cp.normal;
-                std::swap(cp.thisCollider, cp.otherCollider);
-                flipped_.push_back(cp);
-            }
-            scratch_.contacts_ = flipped_;
-        }
+        scratch_.scene_ = this;
+        scratch_.pair_ = static_cast<std::uint32_t>(&p - current_.data());
+        scratch_.flip_ = !selfIsA;
+        scratch_.loaded_ = kind == 2;  // an exit has no contacts
+        scratch_.contacts_ = {};
+        scratch_.impulse_ = glm::vec3(0);
     }
+    bool ran = false;
     auto send = [&](GameObject& g) {
         const std::size_t count = g.components().size();  // components added now miss this event
+        if (g.destroyPending() || !g.activeInHierarchy()) return;
         for (std::size_t i = 0; i < count && i < g.components().size(); ++i) {
             Component* comp = g.components()[i].get();
-            if (!comp || comp->destroyPending() || g.destroyPending() || !g.activeInHierarchy()) continue;
-            if (!receives(&self) || !receives(&other)) return;
+            if (!comp || comp->destroyPending()) continue;
+            // An earlier callback may have disabled or destroyed either side.
+            if (ran &&
+                (!receives(&self) || !receives(&other) || g.destroyPending() || !g.activeInHierarchy()))
+                return;
+            ran = true;
             if (p.trigger) {
                 if (kind == 0)
                     comp->onTriggerEnter(other);

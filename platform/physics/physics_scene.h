@@ -18,6 +18,7 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
+class btPersistentManifold;
 class btCollisionWorld;
 
 namespace platform {
@@ -81,11 +82,21 @@ private:
         std::uint64_t keyA, keyB;  // serials, keyA < keyB
         Collider* a;
         Collider* b;
-        std::uint32_t firstContact, contactCount;  // in contacts_ (as seen from a)
+        // Contact points stay in the manifold until someone asks (or the manifold is
+        // about to go away): then they are copied to contacts_, as seen from a.
+        const btPersistentManifold* manifold;
+        std::uint32_t firstContact, contactCount;  // contactCount == kLazy: not copied yet
         glm::vec3 impulse;
+        std::uint8_t mask;  // the manifold's points of this pair
+        bool swap;          // a is the manifold's body 1
         bool trigger;
         bool sleeping;
     };
+    static constexpr std::uint32_t kLazy = ~0u;
+    void materialize(Pair& p);
+    void materializeAll();  // before Bullet frees manifolds during a dispatch
+    friend class Collision;
+    void loadContacts(const Collision& c);
     void attach(Collider& c);
     void detachFromWorld(Collider& c);
     void rebuildBody(Rigidbody& b);
@@ -96,6 +107,9 @@ private:
     void deliver(const Pair& p, int kind);  // 0 enter, 1 stay, 2 exit
     void deliverTo(Collider& self, Collider& other, const Pair& p, int kind, bool selfIsA);
     void syncBodiesOut();
+    void migrateStrays();
+    struct Side;
+    static Side sideOf(const btCollisionObject& o);
 
     Scene& scene_;
     PhysicsSystem* system_;
@@ -113,6 +127,8 @@ private:
     std::vector<Swept> swept_;
     Collision scratch_;
     std::vector<ContactPoint> flipped_;
+    std::vector<Collider*> strayColliders_;
+    std::vector<Rigidbody*> strayBodies_;
     std::uint64_t serial_ = 0;
     bool dispatching_ = false;
     bool needsForget_ = false;

@@ -380,6 +380,55 @@ TEST_F(PhysicsTest, EventsReachEveryComponentOnBothObjectsAndTheBodyObject) {
     EXPECT_NEAR(part.transform().position().y, 0.5f, 0.05f);
 }
 
+// Disables other colliders from inside contact callbacks, then reads contacts.
+class Disabler : public Component {
+public:
+    std::vector<Collider*> victims;
+    int contactsSeen = 0;
+    bool sane = true;
+    void onCollisionStay(const Collision& c) override {
+        for (Collider* v : victims) v->setEnabled(false);
+        victims.clear();
+        for (const ContactPoint& p : c.contacts()) {
+            ++contactsSeen;
+            sane &= std::abs(glm::length(p.normal) - 1) < 1e-3f && p.thisCollider && p.otherCollider;
+        }
+    }
+};
+
+TEST_F(PhysicsTest, CallbacksMayEndOtherContactsWhileEventsAreDelivered) {
+    GameObject& floor = make("Floor", {0, -0.5f, 0});
+    box(floor, {20, 1, 20});
+    std::vector<Disabler*> disablers;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& g = make("Crate" + std::to_string(i), {i * 2.0f - 5, 0.45f, 0});
+        colliders.push_back(&box(g));
+        body(g);
+        disablers.push_back(g.addComponent<Disabler>());
+    }
+    steps(3);
+    // The first crate's stay disables the others' colliders (and so frees their contacts).
+    disablers[0]->victims.assign(colliders.begin() + 1, colliders.end());
+    steps(2);
+    for (Disabler* d : disablers) EXPECT_TRUE(d->sane);
+    EXPECT_GT(disablers[0]->contactsSeen, 0);
+    for (std::size_t i = 1; i < colliders.size(); ++i) EXPECT_FALSE(colliders[i]->enabled());
+}
+
+TEST_F(PhysicsTest, ObjectsKeptAcrossLoadsTakeTheirBodiesAlong) {
+    GameObject& floor = make("Floor", {0, -0.5f, 0});
+    box(floor, {20, 1, 20});
+    dontDestroyOnLoad(floor);
+    GameObject& crate = make("Crate", {0, 2, 0});
+    box(crate);
+    body(crate);
+    steps(1);
+    dontDestroyOnLoad(crate);
+    steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "lands on the floor in the same world";
+}
+
 // ---- queries --------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RaycastCases) {

@@ -1,0 +1,176 @@
+// The 1,000-body pile: half unit boxes, half unit spheres, 10 layers of 10x10 at 1.1
+// spacing, dropped onto a static floor and stepped 500 times at 0.02 s. Our wrapper
+// (components, transform sync, contact events) beside raw Bullet stepping the same
+// bodies with the same settings, in the same run. Compare ms_per_step as a ratio.
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/world.h"
+#include "platform/nav/nav.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_scene.h"
+
+namespace {
+
+constexpr int kSteps = 500;
+constexpr double kDt = 0.02;
+using SteadyClock = std::chrono::steady_clock;
+
+glm::vec3 pilePosition(int i) {
+    int layer = i / 100, row = (i / 10) % 10, col = i % 10;
+    return {(col - 4.5f) * 1.1f, 0.6f + layer * 1.1f, (row - 4.5f) * 1.1f};
+}
+
+// Counts contacts, as game components do.
+class ContactCounter : public platform::Component {
+public:
+    int enters = 0;
+    void onCollisionEnter(const platform::Collision&) override { ++enters; }
+};
+
+struct Figures {
+    double seconds = 0, syncIn = 0, simulate = 0, syncOut = 0, events = 0;
+};
+
+Figures runOurs() {
+    using namespace platform;
+    World world;
+    GameObject& floor = world.createObject(world.activeScene(), "Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>()->setSize({100, 1, 100});
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Body");
+        g.transform().setPosition(pilePosition(i));
+        if (i % 2)
+            g.addComponent<SphereCollider>();
+        else
+            g.addComponent<BoxCollider>();
+        g.addComponent<Rigidbody>();
+        g.addComponent<ContactCounter>();
+    }
+    world.step(kDt);  // builds the bodies; not timed
+    PhysicsScene& ps = world.activeScene().extension<PhysicsScene>();
+    ps.setTiming(true);
+    Figures f;
+    auto t0 = SteadyClock::now();
+    for (int i = 0; i < kSteps; ++i) {
+        world.step(kDt);
+        const auto& t = ps.lastStepTimes();
+        f.syncIn += t.syncIn;
+        f.syncOut += t.syncOut;
+        f.simulate += t.simulate;
+        f.events += t.events;
+    }
+    f.seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+    return f;
+}
+
+Figures runRaw() {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity({0, -9.81f, 0});
+    btBoxShape floorShape({50, 0.5f, 50});
+    btRigidBody::btRigidBodyConstructionInfo floorInfo(0, nullptr, &floorShape);
+    btRigidBody floorBody(floorInfo);
+    floorBody.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
+    floorBody.setFriction(0.6f);
+    world.addRigidBody(&floorBody);
+    btBoxShape box({0.5f, 0.5f, 0.5f});
+    btSphereShape sphere(0.5f);
+    // The same damping our default angular drag (0.05/s) gives.
+    const float angularDamping = 1.0f - static_cast<float>(std::pow(1.0 - 0.05 * kDt, 1.0 / kDt));
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < 1000; ++i) {
+        btCollisionShape* shape = i % 2 ? static_cast<btCollisionShape*>(&sphere) : &box;
+        btVector3 inertia;
+        shape->calculateLocalInertia(1, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
+        auto b = std::make_unique<btRigidBody>(info);
+        glm::vec3 p = pilePosition(i);
+        b->setWorldTransform(btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+        b->setFriction(0.6f);
+        b->setDamping(0, angularDamping);
+        world.addRigidBody(b.get());
+        bodies.push_back(std::move(b));
+    }
+    world.stepSimulation(static_cast<btScalar>(kDt), 0);  // as ours: the first step is not timed
+    Figures f;
+    auto t0 = SteadyClock::now();
+    for (int i = 0; i < kSteps; ++i) world.stepSimulation(static_cast<btScalar>(kDt), 0);
+    f.seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeRigidBody(&floorBody);
+    return f;
+}
+
+void report(benchmark::State& state, const Figures& f) {
+    state.SetIterationTime(f.seconds);
+    state.counters["ms_per_step"] = f.seconds * 1000.0 / kSteps;
+    if (f.syncIn + f.syncOut + f.events > 0) {
+        state.counters["sync_share_pct"] = 100.0 * (f.syncIn + f.syncOut) / f.seconds;
+        state.counters["event_share_pct"] = 100.0 * f.events / f.seconds;
+        state.counters["bullet_ms_per_step"] = f.simulate * 1000.0 / kSteps;
+    }
+}
+
+void BM_PileRawBullet(benchmark::State& state) {
+    for (auto _ : state) report(state, runRaw());
+}
+
+void BM_PileOurs(benchmark::State& state) {
+    for (auto _ : state) report(state, runOurs());
+}
+
+// Both in one iteration, so the ratio sees the same machine load.
+void BM_PileRatio(benchmark::State& state) {
+    double raw = 0, ours = 0;
+    for (auto _ : state) {
+        Figures r = runRaw();
+        Figures o = runOurs();
+        raw += r.seconds;
+        ours += o.seconds;
+        state.SetIterationTime(r.seconds + o.seconds);
+    }
+    state.counters["ours_over_raw"] = ours / raw;
+}
+
+// A small level of a few hundred triangles: a floor and 24 boxes.
+void BM_NavBakeSmallLevel(benchmark::State& state) {
+    using namespace platform;
+    World world;
+    GameObject& floor = world.createObject(world.activeScene(), "Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>()->setSize({40, 1, 40});
+    for (int i = 0; i < 24; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Crate");
+        g.transform().setPosition({(i % 6) * 6.0f - 15, 1, (i / 6) * 8.0f - 12});
+        g.transform().setRotation(math::euler(0, 15.0f * i, 0));
+        g.addComponent<BoxCollider>()->setSize({2, 2, 3});
+    }
+    NavMesh& nm = world.activeScene().extension<NavMesh>();
+    for (auto _ : state) {
+        auto t0 = SteadyClock::now();
+        bool ok = nm.bake({});
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - t0).count());
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["triangles"] = nm.sourceTriangleCount();
+    state.counters["polygons"] = nm.polygonCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK_MAIN();

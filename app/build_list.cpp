@@ -7,6 +7,8 @@
 #include "birdsort/constants.h"
 #include "birdsort/scenes/scenes.h"
 #include "platform/log.h"
+#include "shell/constants.h"
+#include "shell/scenes/scenes.h"
 
 namespace app {
 
@@ -23,7 +25,16 @@ struct Row {
 // bird-sort level slots; every other scene takes 6..10 or 33 up and is opened by name.
 std::vector<Row> rows() {
     return {
-        {0, "LoopDemo", buildLoopDemo},
+        {0, shell::kBootScene, shell::scenes::buildBootScene},
+        {1, shell::kHubScene, shell::scenes::buildHubScene},
+        // Stand-ins until the modes' own subsystems land; each owner replaces its row.
+        {2, shell::kMissionPickerScene, shell::scenes::placeholderScene("Missions")},
+        {3, shell::kMissionGameplayScene, shell::scenes::placeholderScene("Mission")},
+        {4, shell::kBaseBuildingScene, shell::scenes::placeholderScene("Base Building")},
+        {5, shell::kRocketLaunchScene, shell::scenes::placeholderScene("Rocket Launch")},
+        {6, shell::kTapSmashGameScene, shell::scenes::placeholderScene("Tap Smash")},
+        {7, shell::kPlanetSelectionScene, shell::scenes::placeholderScene("Planet Smash")},
+        {40, "LoopDemo", buildLoopDemo},
     };
 }
 

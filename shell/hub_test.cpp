@@ -63,6 +63,15 @@ TEST_F(HubFixture, StartResetsTheClockPlaysMenuMusicAndShowsTheStoredBalance) {
     EXPECT_EQ(h.world().findObjectsOfType<StoreScriptHandler_ZRV>().size(), 1u)
         << "the hub's own wallet copy removed itself";
     EXPECT_EQ(h.world().findObjectsOfType<Kessimar::SoundManager>().size(), 1u);
+
+    // Coming back to the hub restarts the menu music from its beginning, on the same source.
+    h.step(30);
+    EXPECT_GT(sound->musicSource->time(), 0.4);
+    h.world().scenes().load(1);
+    h.step(2);
+    EXPECT_EQ(Kessimar::SoundManager::_SoundManager.get(), sound);
+    EXPECT_LT(sound->musicSource->time(), 0.05);
+    EXPECT_TRUE(sound->musicSource->isPlaying());
 }
 
 TEST(HubStart, InMissionFlagTable) {

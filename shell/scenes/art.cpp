@@ -96,18 +96,6 @@ SpritePtr cached(SpritePtr& slot, Make make) {
 
 }  // namespace
 
-SpritePtr coin() {
-    static SpritePtr s;
-    return cached(s, [] {
-        Canvas c(64, 64);
-        c.fill(hex(0xC99A1E), [](glm::vec2 p) { return circle(p, {32, 32}, 29); });
-        c.fill(hex(0xFFD34D), [](glm::vec2 p) { return circle(p, {32, 32}, 24); });
-        c.fill(hex(0xFFE89A), [](glm::vec2 p) { return circle(p, {26, 38}, 8); });
-        c.fill(hex(0xC99A1E), [](glm::vec2 p) { return roundedBox(p, {32, 32}, {4, 13}, 2); });
-        return c.sprite("coin");
-    });
-}
-
 SpritePtr soundOnIcon() {
     static SpritePtr s;
     return cached(s, [] {
@@ -141,90 +129,34 @@ SpritePtr splashPlanet() {
     return cached(s, [] {
         Canvas c(256, 256);
         const glm::vec2 center{128, 128};
-        // Glow, then the planet with a lit side, then the ring in front.
-        c.fill(hex(0x3FA7FF, 0.18f), [&](glm::vec2 p) { return circle(p, center, 100); });
-        c.fill(hex(0x3A4C9A), [&](glm::vec2 p) { return circle(p, center, 76); });
-        c.fill(hex(0x3FA7FF), [&](glm::vec2 p) {
-            return std::max(circle(p, center, 76), -circle(p, {150, 110}, 70));
-        });
-        c.fill(hex(0x9FD4FF, 0.6f), [&](glm::vec2 p) { return circle(p, {100, 160}, 14); });
-        c.fill(hex(0xFFB020), [&](glm::vec2 p) {
-            // A tilted ellipse ring, open where the planet hides it.
-            glm::vec2 q = p - center;
+        auto planet = [center](glm::vec2 p) { return circle(p, center, 74); };
+        // Ring in the planet's tilted plane (x along the ring, y across it).
+        auto ring = [center](glm::vec2 p) {
+            const glm::vec2 q = p - center;
             const float ca = std::cos(0.35f), sa = std::sin(0.35f);
-            glm::vec2 r{q.x * ca + q.y * sa, -q.x * sa + q.y * ca};
-            const float e = std::abs(glm::length(glm::vec2(r.x / 118.0f, r.y / 30.0f)) - 1.0f) * 30.0f - 4.0f;
-            const bool behind = r.y > 0 && circle(p, center, 76) < 0;
-            return behind ? 1.0f : e;
-        });
-        return c.sprite("splash-planet");
-    });
-}
-
-SpritePtr panel() {
-    static SpritePtr s;
-    return cached(s, [] {
-        Canvas c(64, 64);
-        c.fill(hex(0x3A4C9A), [](glm::vec2 p) { return roundedBox(p, {32, 32}, {32, 32}, 16); });
-        // The fill sits 2 px inside the border.
-        Canvas inner(64, 64);
-        inner.fill(hex(0x1E2A5A), [](glm::vec2 p) { return roundedBox(p, {32, 32}, {30, 30}, 14); });
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const std::uint8_t* q = &inner.px[static_cast<std::size_t>((y * 64 + x) * 4)];
-                c.blend(x, y, glm::vec4(q[0], q[1], q[2], 255) / 255.0f, q[3] / 255.0f);
-            }
-        // 92% opacity overall.
-        for (std::size_t i = 3; i < c.px.size(); i += 4) c.px[i] = static_cast<std::uint8_t>(c.px[i] * 0.92f);
-        return c.sprite("panel", {20, 20, 20, 20});
-    });
-}
-
-SpritePtr roundedWhite() {
-    static SpritePtr s;
-    return cached(s, [] {
-        Canvas c(64, 64);
-        c.fill(glm::vec4(1), [](glm::vec2 p) { return roundedBox(p, {32, 32}, {32, 32}, 16); });
-        return c.sprite("rounded", {20, 20, 20, 20});
-    });
-}
-
-SpritePtr backdropGradient() {
-    static SpritePtr s;
-    return cached(s, [] {
-        Canvas c(4, 128);
-        const glm::vec4 bottom = hex(0x0B1026), top = hex(0x1B2450);
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) c.blend(x, y, glm::mix(bottom, top, y / float(c.h - 1)), 1);
-        return c.sprite("backdrop");
-    });
-}
-
-SpritePtr stars(int layer) {
-    static SpritePtr s[3];
-    layer = std::clamp(layer, 0, 2);
-    return cached(s[layer], [layer] {
-        Canvas c(512, 288);
-        // A small LCG: the same sky on every run.
-        std::uint32_t seed = 0x9E3779B9u * static_cast<std::uint32_t>(layer + 1);
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return (seed >> 8) / float(1 << 24);
+            const glm::vec2 r{q.x * ca + q.y * sa, -q.x * sa + q.y * ca};
+            return std::abs(glm::length(glm::vec2(r.x / 116.0f, r.y / 28.0f)) - 1.0f) * 28.0f - 3.5f;
         };
-        const int count = 120 - layer * 35;
-        const float radius = 0.7f + 0.45f * layer;
-        for (int i = 0; i < count; ++i) {
-            const glm::vec2 p{next() * c.w, next() * c.h};
-            const float bright = 0.45f + 0.55f * next();
-            const glm::vec4 col = glm::mix(hex(0x9AA6D6), hex(0xF2F5FF), bright);
-            const int x0 = static_cast<int>(p.x) - 3, y0 = static_cast<int>(p.y) - 3;
-            for (int y = y0; y <= y0 + 6; ++y)
-                for (int x = x0; x <= x0 + 6; ++x) {
-                    const float d = glm::length(glm::vec2(x + 0.5f, y + 0.5f) - p) - radius;
-                    c.blend(x, y, col, std::clamp(0.5f - d, 0.0f, 1.0f) * bright);
-                }
-        }
-        return c.sprite("stars" + std::to_string(layer));
+        auto ringHalf = [center](glm::vec2 p, bool front) {
+            const glm::vec2 q = p - center;
+            const float across = -q.x * std::sin(0.35f) + q.y * std::cos(0.35f);
+            return front ? across <= 0 : across > 0;
+        };
+        c.fill(hex(0x3FA7FF, 0.16f), [&](glm::vec2 p) { return circle(p, center, 98); });
+        // The far half of the ring, then the planet over it, then the near half.
+        c.fill(hex(0xC98A12), [&](glm::vec2 p) { return ringHalf(p, false) ? ring(p) : 1.0f; });
+        c.fill(hex(0x3FA7FF), planet);
+        // Bands and a soft shadow on the side away from the light (upper left).
+        c.fill(hex(0x2F86D6, 0.8f),
+               [&](glm::vec2 p) { return std::max(planet(p), std::abs(p.y - 104) - 9); });
+        c.fill(hex(0x2F86D6, 0.6f),
+               [&](glm::vec2 p) { return std::max(planet(p), std::abs(p.y - 150) - 6); });
+        c.fill(hex(0x9FD4FF, 0.55f), [&](glm::vec2 p) { return circle(p, {100, 162}, 16); });
+        c.fill(hex(0x0B1026, 0.45f), [&](glm::vec2 p) {
+            return std::max(planet(p), -circle(p, {108, 148}, 82));
+        });
+        c.fill(hex(0xFFB020), [&](glm::vec2 p) { return ringHalf(p, true) ? ring(p) : 1.0f; });
+        return c.sprite("splash-planet");
     });
 }
 

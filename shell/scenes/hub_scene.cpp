@@ -2,6 +2,7 @@
 // five modes in the middle, the +200 coins video bottom-left, links and quit bottom-right;
 // the shop, settings and loading panels above everything.
 #include "platform/core/world.h"
+#include "platform/ui/style.h"
 #include "shell/constants.h"
 #include "shell/main_menu.h"
 #include "shell/safe_area_fitter.h"
@@ -66,7 +67,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
 
     auto& coins = panel(top, "Coins");
     place(coins.gameObject(), kTopLeft, kTopLeft, {kMargin, -kMargin}, {250, 72});
-    auto& coinIcon = image(coins.gameObject(), "CoinIcon", glm::vec4(1), art::coin());
+    auto& coinIcon = image(coins.gameObject(), "CoinIcon", glm::vec4(1), ui::style::coinSprite());
     coinIcon.raycastTarget = false;
     place(coinIcon.gameObject(), {0, 0.5f}, {0, 0.5f}, {12, 0}, {52, 52});
     auto& coinText = label(coins.gameObject(), "CoinText", "0", size::kHud, color::kCoin,
@@ -202,10 +203,10 @@ void buildHubScene(platform::SceneBuilder& scene) {
         label(loading, "Title", "Loading", size::kHeading, color::kText, ui::TextAnchor::MiddleCenter, true);
     place(loadingTitle.gameObject(), kCenter, kCenter, {0, 70}, {600, 56});
     auto& barBack = image(loading, "BarBack", glm::vec4(0x2A / 255.f, 0x38 / 255.f, 0x78 / 255.f, 1),
-                          art::roundedWhite());
+                          ui::style::roundedSprite());
     barBack.type = ui::ImageType::Sliced;
     place(barBack.gameObject(), kCenter, kCenter, {0, 0}, {640, 36});
-    auto& bar = image(barBack.gameObject(), "Bar", color::kSuccess, art::roundedWhite());
+    auto& bar = image(barBack.gameObject(), "Bar", color::kSuccess, ui::style::roundedSprite());
     bar.type = ui::ImageType::Filled;
     bar.fillMethod = ui::FillMethod::Horizontal;
     bar.fillOrigin = static_cast<int>(ui::OriginHorizontal::Left);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/core/world.h"
+#include "platform/ui/starfield.h"
+#include "platform/ui/style.h"
 #include "shell/scenes/art.h"
 
 namespace shell::scenes::kit {
@@ -43,18 +45,7 @@ ui::RectTransform& stretch(platform::GameObject& object, glm::vec2 insetMin, glm
 }
 
 platform::GameObject& backdrop(platform::GameObject& parent) {
-    platform::GameObject& root = node(parent.scene(), "Backdrop", &parent);
-    stretch(root);
-    auto& sky = image(root, "Sky", glm::vec4(1), art::backdropGradient());
-    sky.raycastTarget = false;
-    stretch(sky.gameObject());
-    for (int layer = 0; layer < 2; ++layer) {
-        auto& stars = image(root, "Stars" + std::to_string(layer),
-                            glm::vec4(1, 1, 1, layer == 0 ? 0.7f : 1.0f), art::stars(layer));
-        stars.raycastTarget = false;
-        stretch(stars.gameObject());
-    }
-    return root;
+    return ui::style::backdrop(parent).gameObject();
 }
 
 ui::Image& image(platform::GameObject& parent, std::string name, glm::vec4 tint,
@@ -67,7 +58,7 @@ ui::Image& image(platform::GameObject& parent, std::string name, glm::vec4 tint,
 }
 
 ui::Image& panel(platform::GameObject& parent, std::string name) {
-    auto& img = image(parent, std::move(name), glm::vec4(1), art::panel());
+    auto& img = image(parent, std::move(name), glm::vec4(1), ui::style::panelSprite());
     img.type = ui::ImageType::Sliced;
     return img;
 }
@@ -112,10 +103,11 @@ ui::Button& button(platform::GameObject& parent, std::string name, std::string t
             ink = color::kText;
             break;
     }
-    auto& img = image(parent, std::move(name), fill, art::roundedWhite());
+    auto& img = image(parent, std::move(name), fill, ui::style::buttonSprite());
     img.type = ui::ImageType::Sliced;
     auto& b = img.gameObject().add<ui::Button>();
     b.targetGraphic = &img;
+    b.colors = ui::style::buttonTints();
     if (onClick) b.onClick.add(std::move(onClick));
     if (!text.empty()) {
         auto& t = label(img.gameObject(), "Label", std::move(text), size::kButton, ink,

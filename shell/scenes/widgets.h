@@ -13,24 +13,26 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/style.h"
 #include "platform/ui/text.h"
 
 namespace shell::scenes::kit {
 
-// The app's palette.
+// The app's palette (the shared UI style's colours).
 namespace color {
-inline constexpr glm::vec4 kPanel{0x1E / 255.f, 0x2A / 255.f, 0x5A / 255.f, 0.92f};
-inline constexpr glm::vec4 kPrimary{1.0f, 0xB0 / 255.f, 0x20 / 255.f, 1};
-inline constexpr glm::vec4 kPrimaryText{0x1B / 255.f, 0x13 / 255.f, 0, 1};
-inline constexpr glm::vec4 kSecondary{0x3F / 255.f, 0xA7 / 255.f, 1.0f, 1};
-inline constexpr glm::vec4 kSecondaryText{0x04 / 255.f, 0x12 / 255.f, 0x1F / 255.f, 1};
-inline constexpr glm::vec4 kDanger{1.0f, 0x4D / 255.f, 0x5E / 255.f, 1};
-inline constexpr glm::vec4 kDangerText{0x1F / 255.f, 0x04 / 255.f, 0x08 / 255.f, 1};
-inline constexpr glm::vec4 kSuccess{0x39 / 255.f, 0xD9 / 255.f, 0x8A / 255.f, 1};
-inline constexpr glm::vec4 kCoin{1.0f, 0xD3 / 255.f, 0x4D / 255.f, 1};
-inline constexpr glm::vec4 kText{0xF2 / 255.f, 0xF5 / 255.f, 1.0f, 1};
-inline constexpr glm::vec4 kMuted{0x9A / 255.f, 0xA6 / 255.f, 0xD6 / 255.f, 1};
-inline constexpr glm::vec4 kDim{0x05 / 255.f, 0x08 / 255.f, 0x16 / 255.f, 0.78f};
+namespace style = platform::ui::style;
+inline constexpr glm::vec4 kPanel = style::kPanel;
+inline constexpr glm::vec4 kPrimary = style::kPrimary;
+inline constexpr glm::vec4 kPrimaryText = style::kPrimaryText;
+inline constexpr glm::vec4 kSecondary = style::kSecondary;
+inline constexpr glm::vec4 kSecondaryText = style::kSecondaryText;
+inline constexpr glm::vec4 kDanger = style::kDanger;
+inline constexpr glm::vec4 kDangerText = style::kDangerText;
+inline constexpr glm::vec4 kSuccess = style::kSuccess;
+inline constexpr glm::vec4 kCoin = style::kCoin;
+inline constexpr glm::vec4 kText = style::kText;
+inline constexpr glm::vec4 kMuted = style::kTextMuted;
+inline constexpr glm::vec4 kDim = style::rgb(0x050816, 0.78f);
 }  // namespace color
 
 // Type sizes at the reference resolution.
@@ -59,7 +61,7 @@ platform::ui::RectTransform& place(platform::GameObject& object, glm::vec2 ancho
 platform::ui::RectTransform& stretch(platform::GameObject& object, glm::vec2 insetMin = {0, 0},
                                      glm::vec2 insetMax = {0, 0});
 
-// The space backdrop: gradient and two layers of stars over the whole parent.
+// The app's drifting starfield backdrop over the whole parent.
 platform::GameObject& backdrop(platform::GameObject& parent);
 
 platform::ui::Image& image(platform::GameObject& parent, std::string name, glm::vec4 tint,

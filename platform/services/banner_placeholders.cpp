@@ -22,7 +22,7 @@ constexpr int kPlaceholderOrder = 90;
 class BannerPlaceholders : public System {
 public:
     void render() override {
-        const auto views = BannerAds::views();
+        const auto& views = BannerAds::views();
         // Forget the placeholders of views that are gone.
         for (auto it = slots_.begin(); it != slots_.end();) {
             if (std::find(views.begin(), views.end(), it->first) == views.end()) {

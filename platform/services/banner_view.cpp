@@ -45,7 +45,7 @@ std::shared_ptr<BannerBackend> BannerAds::backend() {
     return gBackend;
 }
 
-std::vector<const BannerView*> BannerAds::views() {
+const std::vector<const BannerView*>& BannerAds::views() {
     return gViews;
 }
 

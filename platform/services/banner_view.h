@@ -102,7 +102,7 @@ public:
     static BannerBackend& setBackend(std::shared_ptr<BannerBackend> backend);
     static std::shared_ptr<BannerBackend> backend();
     // Views alive now, in creation order (main thread).
-    static std::vector<const BannerView*> views();
+    static const std::vector<const BannerView*>& views();
 };
 
 class DesktopBannerBackend : public BannerBackend {

@@ -3,6 +3,8 @@
 #include "platform/anim/ui_properties.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/services/services.h"
@@ -25,6 +27,15 @@ void installModules(Engine& engine) {
     AudioSystem* audioSystem = audio.get();
     engine.pausedChanged().add([audioSystem](bool paused) { audioSystem->setPaused(paused); });
     engine.addBackend(std::move(audio), kAudioSystemOrder);
+
+    // Physics: pointer events on colliders cast their rays from the main camera.
+    engine.world().ensureSystem<PhysicsSystem>(20).setPointerRaySource(
+        [](glm::vec2 screen) -> std::optional<PointerRay> {
+            const render::Camera* camera = render::Camera::main();
+            if (!camera) return std::nullopt;
+            render::Ray ray = camera->screenPointToRay(screen);
+            return PointerRay{ray.origin, ray.direction};
+        });
 
     // Animation curves can drive UI colours and alphas by name.
     anim::registerUiProperties();

@@ -193,7 +193,7 @@ void Animation::tick(double dt) {
         AnimationState& s = *sp;
         if (!s.enabled_) continue;
         const WrapMode mode = effectiveMode(s.wrapMode, *s.clip_);
-        if (s.speed < 0) s.speed = 0;  // playing backwards is not supported; hold instead
+        if (!(s.speed >= 0)) s.speed = 0;  // playing backwards is not supported; hold instead
         s.time_ += dt * s.speed;
         const double to = s.time_;
         bool finished = false;

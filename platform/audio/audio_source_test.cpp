@@ -146,6 +146,15 @@ TEST(AudioSource, VolumeMuteAndListenerVolumeReachTheOutput) {
     EXPECT_FLOAT_EQ(s.lastBlock().back(), 0.125f);
     AudioListener::setVolume(7.f);
     EXPECT_EQ(AudioListener::volume(), 1.f) << "clamped";
+    // Broken values (a corrupt saved volume, say) never reach the mix.
+    AudioListener::setVolume(std::nanf(""));
+    EXPECT_EQ(AudioListener::volume(), 1.f);
+    s.source->volume = std::nanf("");
+    s.source->pitch = std::nanf("");
+    s.source->playOneShot(clipOf(0.5, 0.5f), std::nanf(""));
+    s.h.step(2);
+    for (float v : s.lastBlock()) ASSERT_EQ(v, 0.f);
+    EXPECT_TRUE(s.source->isPlaying());
 }
 
 TEST(AudioSource, ListenerVolumeSurvivesSceneLoads) {

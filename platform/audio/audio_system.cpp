@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
@@ -31,6 +32,10 @@ AudioSystem& AudioSystem::of(World& world) {
 }
 
 void AudioSystem::setListenerVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        log::warn("audio: listener volume {} is not a number; keeping {}", volume, listenerVolume_);
+        return;
+    }
     listenerVolume_ = std::clamp(volume, 0.f, 1.f);
     mixer_.setMasterGain(listenerVolume_);
 }
@@ -47,10 +52,13 @@ int AudioSystem::voicesInUse() const {
 audio::VoiceParams AudioSystem::paramsFor(const Slot& s) const {
     audio::VoiceParams p;
     const AudioSource* src = s.owner;
-    const float gain =
-        src && !src->mute ? std::clamp(src->volume, 0.f, 1.f) * std::max(0.f, s.volumeScale) : 0.f;
+    // A NaN here would poison the whole mix, not just this voice: such a voice is silent.
+    const float volume = src && std::isfinite(src->volume) ? src->volume : 0.f;
+    const float scale = std::isfinite(s.volumeScale) ? s.volumeScale : 0.f;
+    const float gain = src && !src->mute ? std::clamp(volume, 0.f, 1.f) * std::max(0.f, scale) : 0.f;
     p.gainL = p.gainR = gain;
-    const float pitch = src ? std::clamp(src->pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch) : 1.f;
+    const float rawPitch = src && std::isfinite(src->pitch) ? src->pitch : 1.f;
+    const float pitch = std::clamp(rawPitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
     const double rate = s.clip ? s.clip->sampleRate() : audio::kOutputRate;
     p.step = static_cast<double>(pitch) * rate / audio::kOutputRate;
     p.loop = !s.oneShot && src && src->loop;

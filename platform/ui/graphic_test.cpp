@@ -302,6 +302,30 @@ TEST(TextLayout, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(hopeless.fontSize, 10) << "nothing fits: the minimum size";
 }
 
+TEST(TextLayout, MalformedInputLaysOutSafely) {
+    TextSettings s;
+    TextLayout l;
+    // A stray continuation byte and a truncated sequence each become one replacement glyph.
+    ASSERT_TRUE(
+        layoutText("a\x80"
+                   "b\xE2\x82",
+                   Rect{0, 0, 400, 100}, s, l));
+    EXPECT_EQ(l.glyphs.size(), 4u);
+    std::size_t i = 0;
+    EXPECT_EQ(decodeUtf8("\xE2\x82\xAC", i), U'\u20AC');
+    EXPECT_EQ(i, 3u);
+    ASSERT_TRUE(layoutText("", Rect{0, 0, 400, 100}, s, l));
+    EXPECT_TRUE(l.glyphs.empty());
+    s.fontSize = 0;  // clamped to a 1-pixel face rather than failing
+    EXPECT_TRUE(layoutText("x", Rect{0, 0, 400, 100}, s, l));
+    s.fontSize = 24;
+    s.bestFit = true;
+    s.minSize = 30;  // min above max: the range is taken either way round
+    s.maxSize = 12;
+    ASSERT_TRUE(layoutText("Play", Rect{0, 0, 400, 100}, s, l));
+    EXPECT_EQ(l.fontSize, 30);
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlock) {
     TextSettings s;
     s.fontSize = 24;

@@ -196,7 +196,7 @@ TEST(ConsentRules, WhoMustConsent) {
     }
 }
 
-TEST(ConsentDialog, IsDrawnOverThePausedGameAndAcceptingIsKept) {
+TEST(ConsentDialog, IsDrawnOverThePausedGameDismissalLeavesConsentRequiredAndAcceptingIsKept) {
     testsupport::TempDir dir;
     files::setDataFolder(dir.path());
     {
@@ -206,38 +206,44 @@ TEST(ConsentDialog, IsDrawnOverThePausedGameAndAcceptingIsKept) {
         ConsentInformation::update(eeaRequest(), {});
         ASSERT_TRUE(WorkerPool::waitIdle());
         ASSERT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Required);
-        std::shared_ptr<ConsentForm> form;
-        ConsentForm::load(
-            [&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = std::move(f); });
-        ASSERT_TRUE(WorkerPool::waitIdle());
-        ASSERT_TRUE(form);
-        std::atomic<bool> done{false};
-        std::optional<FormError> error;
-        form->show([&](std::optional<FormError> e) {
-            error = e;
-            done = true;
-        });
-        h.step(2);  // the dialog goes up on the main thread
-        GameObject* dialog = consentDialogRoot();
-        ASSERT_TRUE(dialog);
-        EXPECT_TRUE(h.engine().paused());
 
-        // A press outside the buttons does nothing; Accept answers.
-        h.tap({20, 20});
-        h.step();
-        EXPECT_TRUE(consentDialogRoot());
-        auto* accept = h.find("Consent Form/Panel/Accept");
-        ASSERT_TRUE(accept);
-        const glm::vec2 at = static_cast<const ui::RectTransform&>(accept->transform())
-                                 .localPointToScreenPoint({0, 0}, nullptr);
-        h.tap(at);
-        EXPECT_FALSE(consentDialogRoot());
-        ASSERT_TRUE(WorkerPool::waitIdle());
-        EXPECT_TRUE(done.load());
-        EXPECT_FALSE(error.has_value());
+        // Loads and shows a form, then presses `button` on the dialog.
+        auto answer = [&](const char* button) {
+            std::shared_ptr<ConsentForm> form;
+            ConsentForm::load(
+                [&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = std::move(f); });
+            ASSERT_TRUE(WorkerPool::waitIdle());
+            ASSERT_TRUE(form);
+            std::atomic<bool> done{false};
+            std::optional<FormError> error;
+            form->show([&](std::optional<FormError> e) {
+                error = e;
+                done = true;
+            });
+            h.step(2);  // the dialog goes up on the main thread
+            ASSERT_TRUE(consentDialogRoot());
+            EXPECT_TRUE(h.engine().paused());
+
+            h.tap({20, 20});  // outside the buttons: nothing
+            h.step();
+            EXPECT_TRUE(consentDialogRoot());
+            GameObject* b = h.find(std::string("Consent Form/Panel/") + button);
+            ASSERT_TRUE(b);
+            h.tap(static_cast<const ui::RectTransform&>(b->transform())
+                      .localPointToScreenPoint({0, 0}, nullptr));
+            EXPECT_FALSE(consentDialogRoot());
+            ASSERT_TRUE(WorkerPool::waitIdle());
+            EXPECT_TRUE(done.load());
+            EXPECT_FALSE(error.has_value());
+            h.step();
+            EXPECT_FALSE(h.engine().paused());
+        };
+
+        answer("Dismiss");
+        EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Required);
+        EXPECT_NE(DialogConsentBackend().loadStored(), ConsentStatus::Obtained);
+        answer("Accept");
         EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Obtained);
-        h.step();
-        EXPECT_FALSE(h.engine().paused());
     }
     EXPECT_TRUE(files::exists(dir / "consent.json"));
     EXPECT_EQ(DialogConsentBackend().loadStored(), ConsentStatus::Obtained);

@@ -293,6 +293,19 @@ glm::vec4 TweenSystem::blend(const Slot& s, float progress, int loop) const {
     return s.start + (s.end - s.start) * (static_cast<float>(k) + e);
 }
 
+void TweenSystem::memberGrew(std::uint32_t index) {
+    // A member that got longer (a delay or more loops set after it joined) stretches its
+    // sequence, and that sequence's own sequence.
+    for (std::uint32_t child = index; slots_[child].parent != 0;) {
+        std::uint32_t parent = slots_[child].parent - 1;
+        Slot& q = slots_[parent];
+        for (const Member& m : q.members)
+            if (!m.isCallback && m.slot == child)
+                q.sequenceLength = std::max(q.sequenceLength, m.at + lengthOf(slots_[child]));
+        child = parent;
+    }
+}
+
 double TweenSystem::lengthOf(const Slot& s) const {
     double pass = s.kind == Kind::Sequence ? s.sequenceLength : s.duration;
     return s.delay + pass * std::max(1, s.loops);
@@ -565,6 +578,7 @@ Tween& Tween::setDelay(float seconds) {
                 log::warn("tween: setDelay on a tween that has started; ignored");
             } else {
                 s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+                sys->memberGrew(index_);
             }
         }
     return *this;
@@ -579,12 +593,7 @@ Tween& Tween::setLoops(int loops, LoopType type) {
             }
             s->loops = loops < 0 ? -1 : std::max(1, loops);
             s->loopType = type;
-            if (s->parent != 0) {
-                auto& q = sys->slots_[s->parent - 1];
-                for (auto& m : q.members)
-                    if (!m.isCallback && m.slot == index_)
-                        q.sequenceLength = std::max(q.sequenceLength, m.at + sys->lengthOf(*s));
-            }
+            sys->memberGrew(index_);
         }
     return *this;
 }

@@ -323,6 +323,7 @@ private:
     void killSlot(std::uint32_t index, bool complete);
     void release(std::uint32_t index);
     double lengthOf(const Slot& s) const;
+    void memberGrew(std::uint32_t index);
     bool addMember(const Sequence& seq, double at, const Tween& member, bool isJoin);
     bool matchesTarget(const Slot& s, const Object& target) const;
 

@@ -248,6 +248,23 @@ TEST_F(TweenFixture, SequenceAppendJoinInsertAndCallbacksKeepTheirTimes) {
     EXPECT_EQ(ta().localScale(), glm::vec3(2));
 }
 
+TEST_F(TweenFixture, MembersSetUpAfterJoiningStretchTheirSequences) {
+    auto inner = tw::sequence();
+    auto member = tw::moveLocal(ta(), {1, 0, 0}, 0.5f);
+    inner.append(member);
+    auto outer = tw::sequence();
+    outer.append(inner).append(tw::scale(ta(), 2.0f, 0.5f));
+    EXPECT_FLOAT_EQ(outer.sequenceDuration(), 1.0f);
+    member.setDelay(0.25f).setLoops(2);  // 0.25 + 2 x 0.5
+    EXPECT_FLOAT_EQ(inner.sequenceDuration(), 1.25f);
+    EXPECT_FLOAT_EQ(outer.sequenceDuration(),
+                    1.25f);  // members keep their places: the scale still starts at 0.5
+    frames(75);
+    EXPECT_FLOAT_EQ(ax(), 1.0f);
+    EXPECT_FLOAT_EQ(ta().localScale().x, 2.0f);
+    EXPECT_FALSE(outer.active());
+}
+
 TEST_F(TweenFixture, ALongFrameRunsMembersInOrderAndTheSequenceCompletesOnce) {
     int completed = 0;
     auto seq = tw::sequence();

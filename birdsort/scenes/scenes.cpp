@@ -1,6 +1,7 @@
 // The bird-sort scenes, as the level designer writes them.
 #include "birdsort/scenes/scenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -117,8 +118,8 @@ GameObject& bird(GameObject& branch, int kind, glm::vec3 local) {
     return g;
 }
 
-SortBranch& branchObject(SceneBuilder& scene, int index, const std::string& birds) {
-    const BranchPlace place = branchPlace(index);
+SortBranch& branchObject(SceneBuilder& scene, int index, int count, const std::string& birds) {
+    const BranchPlace place = branchPlace(index, count);
     auto& g = scene.object("Branch " + std::to_string(index + 1)).at(place.trunk);
     if (!place.left) g.rotated({0, 180, 0});  // mirrored: it grows toward -X
     // Child 0 holds the landing points and draws the twig; the birds follow it.
@@ -259,9 +260,11 @@ void trunks(SceneBuilder& scene) {
 
 }  // namespace
 
-BranchPlace branchPlace(int index) {
+BranchPlace branchPlace(int index, int count) {
     const bool left = index % 2 == 0;
-    return {{left ? -kTrunkX : kTrunkX, kRowTop - kRowStep * float(index / 2), 0.f}, left};
+    const int rows = std::max((count + 1) / 2, 1);
+    const float top = std::min(kRowTop, kRowStep * float(rows - 1) * 0.5f + 0.2f);
+    return {{left ? -kTrunkX : kTrunkX, top - kRowStep * float(index / 2), 0.f}, left};
 }
 
 glm::vec3 landingOffset(int p) {
@@ -295,15 +298,17 @@ void buildLevelScene(SceneBuilder& scene, int slot) {
     manager.SaveRotationLeft = &managerObject.child("Left Side").at({8, 10, 0}).transform();
     manager.SaveRotationRight =
         &managerObject.child("Right Side").at({-8, 10, 0}).rotated({0, 180, 0}).transform();
-    manager.fadeImage = &hidden(
-        sprite(scene.object("Board Dim").at({0, 0, 0}).scaled({30, 30, 1}), art::branch(), 40).gameObject());
-    manager.fadeImage->getComponent<SpriteRenderer>()->color = {0.04f, 0.06f, 0.15f, 0.0f};
+    // A veil over the board while the level-complete panel comes up.
+    auto& veil = sprite(scene.object("Board Veil").scaled({40, 40, 1}),
+                        platform::render::Sprite::create(platform::render::whiteTexturePtr(), "veil", 1), 40);
+    veil.color = {0.04f, 0.06f, 0.15f, 0.45f};
+    manager.fadeImage = &hidden(veil.gameObject());
 
     const int total = static_cast<int>(level.branches.size()) + level.rewardBranches;
     for (int i = 0; i < total; ++i) {
         const std::string birds =
             i < static_cast<int>(level.branches.size()) ? level.branches[std::size_t(i)] : "";
-        manager.AllBranches.push_back(&branchObject(scene, i, birds));
+        manager.AllBranches.push_back(&branchObject(scene, i, total, birds));
     }
 
     auto& path = scene.object("Bird Path");
@@ -312,7 +317,7 @@ void buildLevelScene(SceneBuilder& scene, int slot) {
 
     if (slot == 0) {
         // The first move: the two top birds of branch 1 onto the bare branch.
-        const glm::vec3 at = branchPlace(0).trunk + landingOffset(3) + glm::vec3(0.05f, -0.2f, 0);
+        const glm::vec3 at = branchPlace(0, total).trunk + landingOffset(3) + glm::vec3(0.05f, -0.2f, 0);
         auto& finger = scene.object("Hint Finger").at(at);
         sprite(finger.child("Hand"), art::hand(), 60);
         auto& bob = finger.add<platform::Animation>();
@@ -355,10 +360,15 @@ void buildPickerScene(SceneBuilder& scene) {
         auto& button = style::button(grid, "Level " + std::to_string(slot + 1), std::to_string(slot + 1),
                                      style::ButtonStyle::Primary, {kButton, kButton});
         ui::rect(button).at({(float(column) - (kColumns - 1) * 0.5f) * kCell, (1.5f - float(row)) * kCell});
-        // Child 0 is the lock marker; the picker hides it on open slots.
-        auto& lock = style::image(button.gameObject(), "Lock", style::rgb(0x0B1026, 0.82f),
+        // Child 0 is the lock marker; the picker hides it on open slots. It dims the button
+        // and wears a padlock badge in the corner, clear of the number.
+        auto& lock = style::image(button.gameObject(), "Lock", style::rgb(0x0B1026, 0.5f),
                                   style::roundedSprite(), {kButton, kButton});
-        style::image(lock.gameObject(), "Padlock", style::kWhite, art::padlock(), {44, 54});
+        lock.type = platform::ui::ImageType::Sliced;
+        auto& badge =
+            style::image(lock.gameObject(), "Badge", style::kPanelBorder, style::circleSprite(), {40, 40});
+        ui::rect(badge).at({32, 32});
+        style::image(badge.gameObject(), "Padlock", style::kWhite, art::padlock(), {24, 30});
         lock.transform().setSiblingIndex(0);
         button.onClick.add([&picker, slot] { picker.selectLevel(slot); });
         picker.Levels.push_back(&button.gameObject());

@@ -16,12 +16,13 @@ void buildPickerScene(platform::SceneBuilder& scene);
 void buildLevelScene(platform::SceneBuilder& scene, int slot);
 std::function<void(platform::SceneBuilder&)> levelScene(int slot);
 
-// Where branch `index` of a level sits: its trunk end (world units) and side.
+// Where branch `index` of a level with `count` branches sits: its trunk end (world units)
+// and side. Left and right alternate; the rows are centred on the screen.
 struct BranchPlace {
     glm::vec3 trunk;
     bool left;
 };
-BranchPlace branchPlace(int index);
+BranchPlace branchPlace(int index, int count);
 // Landing point p of a branch, in the branch's own frame.
 glm::vec3 landingOffset(int p);
 

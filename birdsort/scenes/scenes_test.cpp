@@ -6,6 +6,7 @@
 #include "birdsort/bird_sort_manager.h"
 #include "birdsort/constants.h"
 #include "birdsort/level_selection.h"
+#include "birdsort/levels.h"
 #include "birdsort/scenes/scenes.h"
 #include "birdsort/shared_ui_manager.h"
 #include "birdsort/sort_branch.h"
@@ -40,7 +41,9 @@ protected:
     }
     // The middle of branch i's perch, on screen.
     glm::vec2 screenOfBranch(int i) {
-        const scenes::BranchPlace place = scenes::branchPlace(i);
+        const auto& level = levelLayouts()[0];
+        const scenes::BranchPlace place =
+            scenes::branchPlace(i, static_cast<int>(level.branches.size()) + level.rewardBranches);
         const glm::vec3 world = place.trunk + glm::vec3(place.left ? 1.4f : -1.4f, 0.35f, 0);
         return glm::vec2(platform::render::Camera::main()->worldToScreenPoint(world));
     }

@@ -1,0 +1,105 @@
+// Rendering cost: 2,000 lit primitives and 5,000 particles.
+//   BM_WindowFrame   one whole app frame in a real window (GL renderer; Mesa's llvmpipe
+//                    under Xvfb): update, particle simulation, draw submission, swap.
+//                    The "CPU" column is the main thread's time; llvmpipe's own raster
+//                    threads are not counted (that is GPU work on a real device).
+//   BM_HeadlessFrame the same scene with the recording null renderer: the engine side
+//                    of a frame (culling, sorting, batching decisions, particles).
+// Run under xvfb-run for the window case; without a display it is skipped.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/quality.h"
+#include "platform/render/renderer.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::render;
+
+void buildScene(SceneBuilder& s) {
+    auto& cam = s.object("Main Camera").at({0, 18, -42}).rotated({24, 0, 0});
+    cam.setTag(kMainCameraTag);
+    cam.add<Camera>().clearFlags = ClearFlags::Skybox;
+    s.object("Sun").rotated({50, -30, 0}).add<Light>();
+    const glm::vec4 colours[] = {
+        {0.25f, 0.65f, 1, 1}, {1, 0.69f, 0.13f, 1}, {0.22f, 0.85f, 0.54f, 1}, {1, 0.3f, 0.37f, 1}};
+    std::shared_ptr<Material> mats[4];
+    for (int i = 0; i < 4; ++i) mats[i] = Material::create("Standard", colours[i]);
+    for (int i = 0; i < 2000; ++i) {
+        int x = i % 50, z = i / 50;
+        auto& r = s.object("P")
+                      .at({(x - 25) * 1.2f, 0, z * 1.2f})
+                      .scaled(0.8f)
+                      .rotated({0, float(i * 7 % 90), 0})
+                      .add<MeshRenderer>();
+        r.mesh = Mesh::primitive(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube);
+        r.sharedMaterial = mats[i % 4];
+    }
+    for (int k = 0; k < 5; ++k) {
+        auto& ps = s.object("Fx").at({(k - 2) * 10.0f, 2, 20}).rotated({-90, 0, 0}).add<ParticleSystem>();
+        ps.maxParticles = 1000;
+        ps.startLifetime = 2;
+        ps.rateOverTime = 500;  // 1,000 alive per system
+        ps.startSpeed = MinMax(2, 4);
+        ps.startSize = MinMax(0.2f, 0.4f);
+        ps.gravityModifier = 0.2f;
+    }
+}
+
+EngineConfig config(bool headless) {
+    EngineConfig cfg;
+    cfg.headless = headless;
+    cfg.vsync = false;
+    cfg.windowSize = {1280, 720};
+    cfg.buildList = {{"Bench", buildScene}};
+    return cfg;
+}
+
+void run(benchmark::State& state, bool headless) {
+    log::setMinLevel(log::Level::Warn);
+    if (!headless && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    QualitySettings::setQualityLevel(QualitySettings::kDefaultLevel);
+    Engine engine(config(headless));
+    if (!engine.ok()) {
+        state.SkipWithError(engine.error().c_str());
+        return;
+    }
+    engine.start("Bench");
+    for (int i = 0; i < 150; ++i) engine.step();  // particles reach their steady count
+    for (auto _ : state) engine.step();
+    RenderBackend* b = current();
+    if (b) {
+        state.counters["drawItems"] = b->lastFrame().drawItems;
+        state.counters["drawCalls"] = b->lastFrame().drawCalls;
+        state.counters["particles"] = b->lastFrame().particles;
+    }
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    run(state, false);
+}
+void BM_HeadlessFrame(benchmark::State& state) {
+    run(state, true);
+}
+
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -142,7 +142,9 @@ TEST_F(RenderScene, ScreenPointsMapToRaysAndBack) {
         cam->transform().setEulerAngles(c.camEuler);
         Ray r = cam->screenPointToRay(c.screen);
         EXPECT_TRUE(near(r.direction, c.wantDirection));
-        if (!std::isnan(c.wantOrigin.x)) EXPECT_TRUE(near(r.origin, c.wantOrigin));
+        if (!std::isnan(c.wantOrigin.x)) {
+            EXPECT_TRUE(near(r.origin, c.wantOrigin));
+        }
         // Round trip: a point 7 units along the ray projects back onto the pixel.
         glm::vec3 world = cam->screenToWorldPoint({c.screen, 7});
         glm::vec3 back = cam->worldToScreenPoint(world);

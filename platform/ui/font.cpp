@@ -20,16 +20,13 @@ struct FontCache {
     bool ttfReady = false;
     std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces;
     std::set<std::string> failed;  // files that would not open (logged once)
-
-    ~FontCache() {
-        faces.clear();
-        if (ttfReady) TTF_Quit();
-    }
 };
 
+// Lives for the whole process and is never destroyed: freeing its atlas textures during static
+// destruction would run after the renderer's own statics are gone.
 FontCache& cache() {
-    static FontCache c;
-    return c;
+    static FontCache* c = new FontCache;
+    return *c;
 }
 
 }  // namespace

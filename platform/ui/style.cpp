@@ -84,23 +84,32 @@ std::shared_ptr<render::Sprite> roundedRect(const char* name, glm::vec4 fill, gl
 
 }  // namespace
 
+// The shared sprites live for the whole process and are never destroyed, like the font cache:
+// their textures must not be freed during static destruction.
+template <class F>
+std::shared_ptr<render::Sprite>* keep(F&& make) {
+    return new std::shared_ptr<render::Sprite>(make());
+}
+
 std::shared_ptr<render::Sprite> panelSprite() {
-    static auto s = roundedRect("ui/panel", kPanel, glm::vec4(glm::vec3(kPanelBorder), 1), kBorderWidth, 0);
-    return s;
+    static const auto* s = keep([] {
+        return roundedRect("ui/panel", kPanel, glm::vec4(glm::vec3(kPanelBorder), 1), kBorderWidth, 0);
+    });
+    return *s;
 }
 
 std::shared_ptr<render::Sprite> buttonSprite() {
-    static auto s = roundedRect("ui/button", kWhite, kWhite, 0, 5);
-    return s;
+    static const auto* s = keep([] { return roundedRect("ui/button", kWhite, kWhite, 0, 5); });
+    return *s;
 }
 
 std::shared_ptr<render::Sprite> roundedSprite() {
-    static auto s = roundedRect("ui/rounded", kWhite, kWhite, 0, 0);
-    return s;
+    static const auto* s = keep([] { return roundedRect("ui/rounded", kWhite, kWhite, 0, 0); });
+    return *s;
 }
 
 std::shared_ptr<render::Sprite> circleSprite() {
-    static auto s = [] {
+    static const auto* s = keep([] {
         const int n = 64;
         auto tex = paint(n, n, [&](float x, float y) {
             float d = glm::length(glm::vec2(x, y) - glm::vec2(n * 0.5f)) - (n * 0.5f - 1.5f);
@@ -108,12 +117,12 @@ std::shared_ptr<render::Sprite> circleSprite() {
             return Rgba{1, 1, 1, a};
         });
         return render::Sprite::create(std::move(tex), "ui/circle", 100 * kOversample / 2);
-    }();
-    return s;
+    });
+    return *s;
 }
 
 std::shared_ptr<render::Sprite> coinSprite() {
-    static auto s = [] {
+    static const auto* s = keep([] {
         const int n = 96;
         const glm::vec2 c(n * 0.5f);
         const glm::vec4 gold = kCoin, rim = rgb(0xE0A000), shine = rgb(0xFFF1B0);
@@ -133,8 +142,8 @@ std::shared_ptr<render::Sprite> coinSprite() {
             return Rgba{col.r, col.g, col.b, a};
         });
         return render::Sprite::create(std::move(tex), "ui/coin", 100 * kOversample);
-    }();
-    return s;
+    });
+    return *s;
 }
 
 ButtonColors colorsOf(ButtonStyle style) {

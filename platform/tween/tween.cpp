@@ -876,10 +876,15 @@ Sequence sequence() {
 int killTweensOf(const Object& target, bool complete) {
     TweenSystem* sys = existingSystem();
     if (!sys) return 0;
-    int n = 0;
+    // The matches first: completion callbacks may make new tweens of the same target, and
+    // those are not part of this call.
+    std::vector<Tween> matches;
     for (std::uint32_t i = 0; i < sys->slots_.size(); ++i)
-        if (sys->matchesTarget(sys->slots_[i], target)) {
-            sys->killSlot(i, complete);
+        if (sys->matchesTarget(sys->slots_[i], target)) matches.push_back(sys->handleOf(i));
+    int n = 0;
+    for (Tween& t : matches)
+        if (t.active()) {
+            t.kill(complete);
             ++n;
         }
     return n;

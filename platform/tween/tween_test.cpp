@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,21 @@ TEST_F(TweenFixture, KillCompleteAndKillByTargetOrAll) {
     EXPECT_EQ(tw::killAll(), 1);
     frames(2);
     EXPECT_EQ(tw::activeCount(), 0);
+}
+
+TEST_F(TweenFixture, CompletingByTargetLeavesTweensItsCallbacksMake) {
+    int chained = 0;
+    std::function<void()> again;
+    again = [&] {
+        ++chained;
+        tw::moveLocal(ta(), {0, 0, 0}, 1.0f).onComplete(again);  // each completion makes the next
+    };
+    tw::moveLocal(ta(), {5, 0, 0}, 1.0f).onComplete(again);
+    EXPECT_EQ(tw::completeTweensOf(ta()), 1);
+    EXPECT_EQ(chained, 1);
+    EXPECT_TRUE(tw::isTweening(ta()));  // the one its completion made runs on
+    EXPECT_EQ(tw::killTweensOf(ta()), 1);
+    EXPECT_EQ(chained, 1);
 }
 
 TEST_F(TweenFixture, KillByTargetReachesSequenceMembersAndTheRestGoesOn) {

@@ -10,7 +10,8 @@
 // side (a 1920x1080 screen draws the 1280x720 layout at 1.5x; portrait 1080x1920 gives a
 // 720-unit-wide canvas), or keep a constant `scaleFactor`.
 // Canvases draw in ascending `sortingOrder` (ties: the one created first draws first); the
-// topmost takes pointer events first.
+// topmost takes pointer events first. A Canvas below another canvas draws as part of the outer
+// one, in hierarchy order (its own render mode and sort order are not used).
 //
 // The first Canvas to wake installs the UI systems: the event system (pointer events, frame
 // step 4) and the canvas pass that fills the render overlay before the renderer draws.

@@ -69,7 +69,15 @@ void Canvas::onDisable() {
     if (auto* ui = gameObject().scene().world().findSystem<UiSystem>()) ui->remove(*this);
 }
 
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (GameObject* g = gameObject().parentObject(); g; g = g->parentObject())
+        if (auto* c = g->getComponent<Canvas>(); c && c->enabled()) root = c;
+    return *root;
+}
+
 const render::Camera* Canvas::eventCamera() const {
+    if (const Canvas& root = rootCanvas(); &root != this) return root.eventCamera();
     switch (renderMode) {
         case RenderMode::ScreenSpaceOverlay:
             return nullptr;
@@ -81,7 +89,13 @@ const render::Camera* Canvas::eventCamera() const {
     return nullptr;
 }
 
+float Canvas::scaleFactor() const {
+    if (const Canvas& root = rootCanvas(); &root != this) return root.scaleFactor();
+    return scale_;
+}
+
 float Canvas::pixelsPerUnit() const {
+    if (const Canvas& root = rootCanvas(); &root != this) return root.pixelsPerUnit();
     if (renderMode == RenderMode::ScreenSpaceOverlay || !eventCamera()) return scale_;
     // Project one canvas unit at the canvas's centre.
     const RectTransform& rt = rectTransform();
@@ -97,7 +111,8 @@ glm::vec2 Canvas::toScreen(glm::vec3 world) const {
 
 void Canvas::refresh() {
     auto* rtp = dynamic_cast<RectTransform*>(&transform());
-    if (!rtp) return;
+    // A nested canvas is laid out by its parent like any other element.
+    if (!rtp || &rootCanvas() != this) return;
     RectTransform& rt = *rtp;
     glm::vec2 screen(Display::size());
     if (renderMode == RenderMode::WorldSpace) {

@@ -39,7 +39,7 @@ public:
 
     RectTransform& rectTransform() const;
     // Screen pixels per canvas unit (1 for world-space canvases: their pixels depend on the view).
-    float scaleFactor() const { return scale_; }
+    float scaleFactor() const;
     // The camera pointer events and screen conversions use: null for an overlay.
     const render::Camera* eventCamera() const;
     // Screen pixels per local unit at this canvas's plane (text rasterizes at this size).
@@ -49,6 +49,9 @@ public:
     // Re-fits a screen-space canvas to the screen (size, scale, camera plane). The UI systems
     // call it every frame; cheap when nothing changed.
     void refresh();
+
+    // The outermost enabled canvas this one sits in (itself when it is a root).
+    const Canvas& rootCanvas() const;
 
     // Creation order among canvases (draw-order tie-break).
     std::uint64_t creationIndex() const { return creationIndex_; }

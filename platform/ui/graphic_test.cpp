@@ -167,6 +167,22 @@ TEST_F(UiWorld, CanvasScalesWithTheShorterSide) {
     }
 }
 
+TEST_F(UiWorld, ANestedCanvasIsLaidOutByItsParent) {
+    Display::setSize({1920, 1080});
+    GameObject& inner = uiObject(root(), "Inner");
+    rect(inner).sized({200, 100});
+    rect(inner).at({300, 0});
+    Canvas& nested = inner.add<Canvas>();
+    nested.sortingOrder = -50;
+    style::image(inner, "Dot", style::kWhite, {}, {10, 10});
+    auto out = draw();
+    EXPECT_EQ(rect(inner).rect().width, 200) << "not resized to the screen";
+    EXPECT_FLOAT_EQ(nested.scaleFactor(), 1.5f);
+    EXPECT_FLOAT_EQ(nested.pixelsPerUnit(), 1.5f);
+    ASSERT_EQ(out.quadCount(), 1u) << "drawn once, with its parent";
+    EXPECT_NEAR(out.vertices()[0].pos.x, 960 + (300 - 5) * 1.5f, 1e-3);
+}
+
 TEST_F(UiWorld, OnlyVisibleGraphicsReachTheOverlay) {
     Image& a = style::image(root(), "A");
     Image& b = style::image(root(), "B");

@@ -179,12 +179,9 @@ void TouchControls::applyCursor() {
 
 // ---------------------------------------------------------------- the system
 
-TouchControlsSystem::TouchControlsSystem() : previous_(current_) {
-    current_ = this;
-}
-
-TouchControlsSystem::~TouchControlsSystem() {
-    if (current_ == this) current_ = previous_;
+TouchControlsSystem* TouchControlsSystem::current() {
+    World* w = World::tryCurrent();
+    return w ? w->findSystem<TouchControlsSystem>() : nullptr;
 }
 
 TouchControlsSystem& TouchControlsSystem::of(World& world) {

@@ -94,11 +94,9 @@ private:
 // control that is enabled or by a cursor lock.
 class TouchControlsSystem : public System {
 public:
-    TouchControlsSystem();
-    ~TouchControlsSystem() override;
     static TouchControlsSystem& of(World& world);
     // The system of the current World, or null when none was installed.
-    static TouchControlsSystem* current() { return current_; }
+    static TouchControlsSystem* current();
 
     void beginFrame() override;
 
@@ -112,8 +110,6 @@ public:
     glm::vec2 relativeMouseDelta() const { return relative_; }
 
 private:
-    static inline TouchControlsSystem* current_ = nullptr;
-    TouchControlsSystem* previous_ = nullptr;
     std::vector<Ref<TouchButton>> buttons_;
     std::vector<Ref<TouchJoystick>> sticks_;
     glm::vec2 relative_{0};

@@ -56,9 +56,6 @@ bool singleShape(const btCollisionObject* o) {
     return static_cast<const Rigidbody*>(o->getUserPointer())->colliders().size() == 1;
 }
 
-// Points closer than this count as touching (resting contacts hover near zero).
-constexpr float kTouchSlop = 0.01f;
-
 }  // namespace
 
 // Sides of a pair as the filter sees them. Runs for every broadphase overlap of every
@@ -69,8 +66,13 @@ struct PhysicsScene::Side {
     bool trigger = false;
     bool solidBody = true;       // false: a body with no solid collider (pairs with nothing)
     const void* body = nullptr;  // the body (or controller) it moves with
-    int layer = 0;
 };
+
+static int layerOf(const btCollisionObject& o) {
+    if (o.getUserIndex() == physics_detail::kBodyObject)
+        return static_cast<const Rigidbody*>(o.getUserPointer())->gameObject().layer();
+    return static_cast<const Collider*>(o.getUserPointer())->gameObject().layer();
+}
 
 PhysicsScene::Side PhysicsScene::sideOf(const btCollisionObject& o) {
     Side s;
@@ -79,11 +81,9 @@ PhysicsScene::Side PhysicsScene::sideOf(const btCollisionObject& o) {
         s.motion = b->isKinematic_ ? Motion::Kinematic : Motion::Dynamic;
         s.solidBody = !b->colliders_.empty();
         s.body = b;
-        s.layer = b->gameObject().layer();
         return s;
     }
     auto* c = static_cast<const Collider*>(o.getUserPointer());
-    s.layer = c->gameObject().layer();
     s.trigger = c->isTrigger_;
     if (c->isController_) {
         s.motion = Motion::Kinematic;
@@ -130,7 +130,8 @@ bool PhysicsScene::shouldPair(const btCollisionObject& a, const btCollisionObjec
     if (!sa.solidBody || !sb.solidBody) return false;
     if (sa.motion == Motion::Static && sb.motion == Motion::Static) return false;
     if (sa.body && sa.body == sb.body) return false;  // parts of one body
-    if (system_ && !system_->layersCollide(sa.layer, sb.layer)) return false;
+    if (system_ && system_->anyLayersIgnored() && !system_->layersCollide(layerOf(a), layerOf(b)))
+        return false;
     if (sa.trigger || sb.trigger) return true;
     return sa.motion == Motion::Dynamic || sb.motion == Motion::Dynamic;
 }
@@ -533,7 +534,9 @@ void PhysicsScene::collectPairs() {
             (trigger1 && o1->getUserIndex() == physics_detail::kBodyObject))
             continue;
         const bool trigger = trigger0 || trigger1;
-        const float slop = trigger ? 0.0f : kTouchSlop;
+        // Solid pairs touch at every point Bullet keeps (within its 2 cm contact
+        // threshold); triggers only while they overlap.
+        const float slop = trigger ? 0.0f : 1e30f;
         // Stays pause while every moving side sleeps (static objects always "sleep";
         // Bullet flags mass-0 kinematic bodies static too, but they never sleep).
         auto rests = [](const btCollisionObject* o) {
@@ -570,6 +573,25 @@ void PhysicsScene::collectPairs() {
         // Single shapes resolve once per manifold; compounds per point.
         Collider* single0 = singleShape(o0) ? physics_detail::colliderOf(o0, 0) : nullptr;
         Collider* single1 = singleShape(o1) ? physics_detail::colliderOf(o1, 0) : nullptr;
+        if (single0 && single1 && !trigger) {
+            // Two solid single shapes: Bullet keeps only points within its contact
+            // threshold (2 cm), and each of them is a touch; no need to read them.
+            bool swap = single1->serial_ < single0->serial_;
+            Pair p{};
+            p.a = swap ? single1 : single0;
+            p.b = swap ? single0 : single1;
+            p.keyA = p.a->serial_;
+            p.keyB = p.b->serial_;
+            p.trigger = p.a->isTrigger_ || p.b->isTrigger_;
+            p.sleeping = asleep;
+            p.manifold = m;
+            p.swap = swap;
+            p.contactCount = kLazy;
+            p.mask = static_cast<std::uint8_t>((1u << std::min(np, 4)) - 1);
+            points += static_cast<std::size_t>(std::min(np, 4));
+            current_.push_back(p);
+            continue;
+        }
         for (int j = 0; j < np && j < 4; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ca[j] = single0 ? single0 : physics_detail::colliderOf(o0, pt.m_index0);
@@ -816,6 +838,8 @@ void PhysicsSystem::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    anyIgnored_ = false;
+    for (std::uint32_t row : matrix_) anyIgnored_ |= row != 0xffffffffu;
     if (!collide)
         for (PhysicsScene* s : scenes_) s->refilterPairs();
 }

@@ -152,6 +152,7 @@ public:
     void queryScenes(std::vector<PhysicsScene*>& out);
 
     bool layersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
+    bool anyLayersIgnored() const { return anyIgnored_; }
     void setLayersCollide(int a, int b, bool collide);
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(glm::vec3 g);
@@ -176,6 +177,7 @@ private:
 
     std::vector<PhysicsScene*> scenes_;
     std::array<std::uint32_t, 32> matrix_;
+    bool anyIgnored_ = false;
     glm::vec3 gravity_{0, -9.81f, 0};
     std::function<std::optional<PointerRay>(glm::vec2)> raySource_;
     Ref<Collider> hover_;

@@ -213,6 +213,32 @@ TEST_F(Routing, EnterAndExitFollowTheHoveredObject) {
     EXPECT_EQ(rec->events, (std::vector<std::string>{"enter", "exit"}));
 }
 
+TEST_F(Routing, HandlersMayDestroyOrHideWhatTheyAreCalledOn) {
+    build();
+    // Front destroys itself on click; Back hides the whole canvas on its press.
+    front->onClick.add([this] { platform::destroy(front->gameObject()); });
+    click({900, 360});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(h.find("Canvas/Front"), nullptr);
+    click({900, 360});  // where it was: nothing there now
+    EXPECT_EQ(frontClicks, 1);
+
+    Recorder* rec = &back->gameObject().add<Recorder>();
+    back->onClick.add([this] { canvas->gameObject().setActive(false); });
+    h.press({500, 360});
+    h.step();
+    h.move({520, 360});  // a drag that begins on the pressed object
+    h.step();
+    h.release({520, 360});
+    h.step(2);
+    EXPECT_EQ(rec->count("down"), 1);
+    EXPECT_EQ(backClicks, 1);
+    EXPECT_FALSE(canvas->gameObject().activeSelf());
+    click({500, 360});
+    EXPECT_EQ(backClicks, 1) << "a hidden canvas takes no taps";
+    EXPECT_FALSE(EventSystem::current()->isScreenPointOverUi({500, 360}));
+}
+
 TEST_F(Routing, PressSelectsAndPressingNothingClearsTheSelection) {
     build();
     EventSystem* es = EventSystem::current();

@@ -69,13 +69,13 @@ void build(SceneBuilder& scene) {
     rect(status).anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, -100});
     Ref<Text> statusRef = &status;
 
-    struct Spec {
+    struct Mode {
         const char* name;
         ButtonStyle style;
         float x;
     };
-    for (Spec s : {Spec{"Play", ButtonStyle::Primary, -240}, Spec{"Shop", ButtonStyle::Secondary, 0},
-                   Spec{"Quit", ButtonStyle::Danger, 240}}) {
+    for (Mode s : {Mode{"Play", ButtonStyle::Primary, -240}, Mode{"Shop", ButtonStyle::Secondary, 0},
+                   Mode{"Quit", ButtonStyle::Danger, 240}}) {
         Button& b = button(p, s.name, s.name, s.style, {216, 88});
         rect(b).at({s.x, 70});
         std::string name = s.name;

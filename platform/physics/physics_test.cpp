@@ -176,6 +176,7 @@ TEST_F(PhysicsTest, WritingTheTransformTeleportsTheBody) {
     rb.setVelocity({1, 0, 0});
     steps(1);
     g.transform().setPosition({100, 0, 0});
+    EXPECT_EQ(rb.position(), glm::vec3(100, 0, 0)) << "the body reads where it was put";
     steps(1);
     EXPECT_NEAR(g.transform().position().x, 100.02f, 1e-3f);
     EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-5f) << "a teleport keeps the velocity";

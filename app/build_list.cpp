@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/loop_demo.h"
 #include "birdsort/constants.h"
 #include "birdsort/scenes/scenes.h"
 #include "platform/log.h"
 #include "shell/constants.h"
 #include "shell/scenes/scenes.h"
+#include "shell/shared_constants.h"
+#include "tapsmash/constants.h"
+#include "tapsmash/scenes/scenes.h"
 
 namespace app {
 
@@ -32,9 +34,12 @@ std::vector<Row> rows() {
         {3, shell::kMissionGameplayScene, shell::scenes::placeholderScene("Mission")},
         {4, shell::kBaseBuildingScene, shell::scenes::placeholderScene("Base Building")},
         {5, shell::kRocketLaunchScene, shell::scenes::placeholderScene("Rocket Launch")},
-        {6, shell::kTapSmashGameScene, shell::scenes::placeholderScene("Tap Smash")},
+        {6, tapsmash::SmashConstants::kGameScene, tapsmash::scenes::buildGameScene},
         {7, shell::kPlanetSelectionScene, shell::scenes::placeholderScene("Planet Smash")},
-        {40, "LoopDemo", buildLoopDemo},
+        {8, tapsmash::SmashConstants::kSplashScene, tapsmash::scenes::buildSplashScene},
+        // The horror escape game is not built yet; the games whose exits lead to the
+        // start scene reach this stand-in.
+        {34, shell::kStartScene, shell::scenes::placeholderScene("Escape House")},
     };
 }
 
@@ -42,7 +47,8 @@ std::vector<Row> rows() {
 // the level picker, which are opened by name.
 void addBirdSortRows(std::vector<Row>& rows) {
     for (int k = 0; k < birdsort::kLevelCount; ++k)
-        rows.push_back({birdsort::kFirstLevelBuildIndex + k, birdsort::kLevelScenes[k], birdsort::scenes::levelScene(k)});
+        rows.push_back({birdsort::kFirstLevelBuildIndex + k, birdsort::kLevelScenes[k],
+                        birdsort::scenes::levelScene(k)});
     rows.push_back({50, birdsort::kLoaderScene, birdsort::scenes::buildLoaderScene});
     rows.push_back({51, birdsort::kLevelPickerScene, birdsort::scenes::buildPickerScene});
 }
@@ -56,7 +62,8 @@ std::vector<platform::SceneEntry> buildList() {
     std::vector<platform::SceneEntry> list;
     for (auto& row : all) {
         if (row.index < static_cast<int>(list.size())) {
-            platform::log::error("build list: index {} given twice ({}); keeping the first", row.index, row.name);
+            platform::log::error("build list: index {} given twice ({}); keeping the first", row.index,
+                                 row.name);
             continue;
         }
         // An index nobody claims yet still needs an entry, so later indices stay where

@@ -122,7 +122,7 @@ void withEffects(Kind& k, const Template& smash, const Template& hit) {
 Template rockTemplate(const Effects& fx) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
         "Asteroid", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.65f, 2.5f, 4.5f);
+            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.65f, 2.0f, 3.5f);
             withEffects(d, fx.rockSmash, fx.stationHit);
             auto body = lit(palette::rock);
             meshOn(g.child("Body").scaled({1.1f, 0.85f, 0.95f}), render::Mesh::sphere(20, 12), body);
@@ -137,7 +137,7 @@ Template rockTemplate(const Effects& fx) {
 Template satelliteTemplate(const Effects& fx) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
         "Satellite", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.8f, 3.0f, 5.0f);
+            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.8f, 2.5f, 4.0f);
             withEffects(d, fx.satelliteSmash, fx.stationHit);
             meshOn(g.child("Body").scaled({0.6f, 0.6f, 0.8f}), render::Mesh::cube(), lit(palette::satellite));
             auto panel = lit(palette::solarPanel, 0.25f);
@@ -153,7 +153,7 @@ Template satelliteTemplate(const Effects& fx) {
 Template cometTemplate(const Effects& fx) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
         "Comet", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.55f, 4.0f, 6.0f);
+            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.55f, 3.5f, 5.0f);
             withEffects(d, fx.cometSmash, fx.stationHit);
             d.enableTumble = false;
             meshOn(g.child("Core").scaled(0.9f), render::Mesh::sphere(20, 12), lit(palette::comet, 0.6f));
@@ -195,7 +195,7 @@ void buildStation(platform::SceneBuilder& scene, SmashGameManager& manager) {
     auto& spin = core.add<AxisRotator>();
     spin.rotationAxis = RotationAxis::Y;
     spin.minRotationSpeed = 20;
-    auto& ring = station.child("Ring").rotated({75, 0, 10});
+    auto& ring = station.child("Ring").rotated({-14, 0, 12});
     meshOn(ring.child("Band").scaled({4.2f, 0.08f, 4.2f}), render::Mesh::cylinder(48),
            lit(palette::stationRing, 0.4f));
     auto& ringSpin = ring.add<AxisRotator>();
@@ -281,7 +281,8 @@ void buildGameScene(platform::SceneBuilder& scene) {
     auto& home = style::secondaryButton(menu.gameObject(), "Home", "Home", {200, 64});
     ui::rect(home).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({32, -32});
     home.onClick.add([&uiManager] { uiManager.UIButton_HomeButton(); });
-    auto& played = style::text(menu.gameObject(), "Games Played", "", style::kBodySize, style::kTextMuted);
+    auto& played = style::text(menu.gameObject(), "Games Played", "", style::kBodySize, style::kTextMuted,
+                               ui::TextAnchor::MiddleCenter, false, {600, 40});
     played.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 48});
     uiManager.numberOfGamesPlayedText = &played;
 

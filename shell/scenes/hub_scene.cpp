@@ -197,8 +197,9 @@ void buildHubScene(platform::SceneBuilder& scene) {
 
     platform::GameObject& loading = node(scene.scene(), "LoadingPanel", &root);
     stretch(loading);
-    auto& loadingDim = modalBackground(loading, "Dim");
-    loadingDim.color = glm::vec4(0x0B / 255.f, 0x10 / 255.f, 0x26 / 255.f, 0.96f);
+    // The loading panel hides the hub completely: its own backdrop, swallowing taps.
+    modalBackground(loading, "Blocker").color = glm::vec4(0);  // invisible, still takes taps
+    backdrop(loading);
     auto& loadingTitle =
         label(loading, "Title", "Loading", size::kHeading, color::kText, ui::TextAnchor::MiddleCenter, true);
     place(loadingTitle.gameObject(), kCenter, kCenter, {0, 70}, {600, 56});
@@ -206,7 +207,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
                           ui::style::roundedSprite());
     barBack.type = ui::ImageType::Sliced;
     place(barBack.gameObject(), kCenter, kCenter, {0, 0}, {640, 36});
-    auto& bar = image(barBack.gameObject(), "Bar", color::kSuccess, ui::style::roundedSprite());
+    auto& bar = image(barBack.gameObject(), "Bar", color::kSuccess);
     bar.type = ui::ImageType::Filled;
     bar.fillMethod = ui::FillMethod::Horizontal;
     bar.fillOrigin = static_cast<int>(ui::OriginHorizontal::Left);

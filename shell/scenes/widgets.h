@@ -32,7 +32,7 @@ inline constexpr glm::vec4 kSuccess = style::kSuccess;
 inline constexpr glm::vec4 kCoin = style::kCoin;
 inline constexpr glm::vec4 kText = style::kText;
 inline constexpr glm::vec4 kMuted = style::kTextMuted;
-inline constexpr glm::vec4 kDim = style::rgb(0x050816, 0.78f);
+inline constexpr glm::vec4 kDim = style::rgb(0x050816, 0.9f);
 }  // namespace color
 
 // Type sizes at the reference resolution.

@@ -2,8 +2,6 @@
 // objects, per tween and frame. Compare runs as ratios (the three kinds against each other).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/tween/tween.h"
@@ -20,7 +18,7 @@ void stepTweens(benchmark::State& state, Kind kind) {
     const int count = static_cast<int>(state.range(0));
     auto& sys = tw::TweenSystem::of(world);
     for (int i = 0; i < count; ++i) {
-        Transform& t = world.createObject(world.activeScene(), "O" + std::to_string(i)).transform();
+        Transform& t = world.createObject(world.activeScene(), "Tweened").transform();
         switch (kind) {
             case Kind::Move:
                 tw::moveLocal(t, {1, 2, 3}, 1.0f)

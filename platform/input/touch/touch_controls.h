@@ -83,6 +83,18 @@ public:
     // True when touch `fingerId` is held by (or was released this frame from) an on-screen control.
     static bool touchOnControl(int fingerId);
 
+    // The same queries under the names the game code uses.
+    static bool ButtonPressedThisFrame(std::string_view name) { return buttonPressedThisFrame(name); }
+    static bool KeyPressedThisFrame(Key key) { return keyPressedThisFrame(key); }
+    static bool PointerButtonPressedThisFrame(int button) { return pointerButtonPressedThisFrame(button); }
+    static bool PointerButtonHeld(int button) { return pointerButtonHeld(button); }
+    static glm::vec2 PointerPosition() { return pointerPosition(); }
+    static int ActiveTouchCount() { return activeTouchCount(); }
+    static Touch TouchAt(int index) { return touchAt(index); }
+    static float NamedAxisValue(std::string_view name) { return namedAxisValue(name); }
+    static void SetCursorShown(bool shown) { setCursorShown(shown); }
+    static void SetCursorLock(CursorLockMode mode) { setCursorLock(mode); }
+
 private:
     static inline bool cursorShown_ = true;
     static inline CursorLockMode cursorLock_ = CursorLockMode::None;

@@ -8,6 +8,7 @@
 
 #include "platform/core/display.h"
 #include "platform/render/camera.h"
+#include "platform/render/null_renderer.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
@@ -237,6 +238,19 @@ TEST_F(Routing, HandlersMayDestroyOrHideWhatTheyAreCalledOn) {
     click({500, 360});
     EXPECT_EQ(backClicks, 1) << "a hidden canvas takes no taps";
     EXPECT_FALSE(EventSystem::current()->isScreenPointOverUi({500, 360}));
+}
+
+TEST_F(Routing, TheHeadlessRendererRecordsWhatTheCanvasShows) {
+    build();
+    h.step();
+    auto* null = h.engine().backend<render::NullRenderer>();
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->overlayQuadCount(), 2u) << "the two buttons";
+    front->gameObject().setActive(false);
+    h.step();
+    EXPECT_EQ(null->overlayQuadCount(), 1u);
+    h.step();
+    EXPECT_EQ(null->overlayQuadCount(), 1u) << "one frame's quads, not an accumulation";
 }
 
 TEST_F(Routing, PressSelectsAndPressingNothingClearsTheSelection) {

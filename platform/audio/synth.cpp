@@ -61,25 +61,58 @@ struct Buffer {
 
 enum class Wave { Sine, Triangle, Square, Saw, Organ };
 
-double wave(Wave w, double phase) {
-    // Band-limited by construction: a few harmonics, nothing that aliases at 44.1 kHz
-    // for the notes used here.
+// Sum of harmonics k = 1..N with amplitudes amp[k-1], from the sine and cosine of the
+// fundamental's phase by the angle-addition recurrence.
+template <std::size_t N>
+double harmonics(double s1, double c1, const std::array<double, N>& amp) {
+    double sk = s1, ck = c1, out = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        out += amp[k] * sk;
+        const double next = sk * c1 + ck * s1;
+        ck = ck * c1 - sk * s1;
+        sk = next;
+    }
+    return out;
+}
+
+// A waveform from the sine and cosine of its phase. Band-limited by construction: a few
+// harmonics, nothing that aliases at 44.1 kHz for the notes used here.
+double wave(Wave w, double s1, double c1) {
+    static constexpr std::array<double, 1> kSine{1.0};
+    static constexpr std::array<double, 5> kTriangle{0.81, 0, -0.81 / 9, 0, 0.81 / 25};
+    static constexpr std::array<double, 7> kSquare{0.8, 0, 0.8 / 3, 0, 0.8 / 5, 0, 0.8 / 7};
+    static constexpr std::array<double, 5> kSaw{0.55, 0.55 / 2, 0.55 / 3, 0.55 / 4, 0.55 / 5};
+    static constexpr std::array<double, 4> kOrgan{0.6, 0.3, 0, 0.15};
     switch (w) {
         case Wave::Sine:
-            return std::sin(phase);
+            return harmonics(s1, c1, kSine);
         case Wave::Triangle:
-            return 0.81 * (std::sin(phase) - std::sin(3 * phase) / 9 + std::sin(5 * phase) / 25);
+            return harmonics(s1, c1, kTriangle);
         case Wave::Square:
-            return 0.8 * (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 +
-                          std::sin(7 * phase) / 7);
+            return harmonics(s1, c1, kSquare);
         case Wave::Saw:
-            return 0.55 * (std::sin(phase) + std::sin(2 * phase) / 2 + std::sin(3 * phase) / 3 +
-                           std::sin(4 * phase) / 4 + std::sin(5 * phase) / 5);
+            return harmonics(s1, c1, kSaw);
         case Wave::Organ:
-            return 0.6 * (std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(4 * phase));
+            return harmonics(s1, c1, kOrgan);
     }
     return 0;
 }
+
+// The point (cos, sin) of a phase that advances by a rotation each sample: no trig
+// functions per sample. Renormalized now and then against rounding drift.
+struct Phasor {
+    double c = 1, s = 0;
+    void rotate(double cr, double sr) {
+        const double nc = c * cr - s * sr;
+        s = s * cr + c * sr;
+        c = nc;
+    }
+    void renormalize() {
+        const double k = 1.5 - 0.5 * (c * c + s * s);
+        c *= k;
+        s *= k;
+    }
+};
 
 struct Envelope {
     double attack = 0.005;  // seconds to full level
@@ -105,14 +138,51 @@ double envelopeAt(const Envelope& e, double t, double dur, double tail) {
 void note(Buffer& b, double start, double dur, double hz, float amp, Wave w, const Envelope& e,
           double vibratoHz = 0, double vibratoDepth = 0) {
     const double tail = dur + 5 * e.release + 0.01;
-    const long first = std::lround(start * kRate);
     const long count = static_cast<long>(tail * kRate);
-    double phase = 0;
-    for (long i = 0; i < count; ++i) {
+    const long n = static_cast<long>(b.s.size());
+    long at = std::lround(start * kRate);
+    if (b.wrap) at = ((at % n) + n) % n;
+    // The envelope of envelopeAt(), stepped by multiplication rather than exp() a sample.
+    const double decayStep = std::exp(-1.0 / (kRate * std::max(1e-4, e.decay)));
+    const double releaseStep = std::exp(-1.0 / (kRate * std::max(1e-4, e.release)));
+    const double fade = 0.01;
+    double decayTerm = 1, releaseTerm = 1, held = 0;
+    const double w0 = kTwoPi * hz / kRate;
+    const double cr0 = std::cos(w0), sr0 = std::sin(w0);
+    const double wv = kTwoPi * vibratoHz / kRate;
+    const double crv = std::cos(wv), srv = std::sin(wv);
+    Phasor tone, vibrato;
+    for (long i = 0; i < count; ++i, ++at) {
+        if (at >= n) {
+            if (!b.wrap) break;
+            at = 0;
+        }
         const double t = i / kRate;
-        const double f = vibratoDepth > 0 ? hz * (1 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t)) : hz;
-        b.add(first + i, static_cast<float>(amp * envelopeAt(e, t, dur, tail) * wave(w, phase)));
-        phase += kTwoPi * f / kRate;
+        double env;
+        if (t < dur) {
+            const double a = e.attack > 0 ? std::min(1.0, t / e.attack) : 1.0;
+            held = env = a * (e.sustain + (1 - e.sustain) * decayTerm);
+            decayTerm *= decayStep;
+        } else {
+            env = held * releaseTerm;
+            releaseTerm *= releaseStep;
+        }
+        if (t > tail - fade) env *= std::max(0.0, (tail - t) / fade);
+        if (at >= 0)
+            b.s[static_cast<std::size_t>(at)] += static_cast<float>(amp * env * wave(w, tone.s, tone.c));
+        if (vibratoDepth > 0) {
+            // The step itself wobbles; a short series is exact enough for these small angles.
+            const double x = w0 * (1 + vibratoDepth * vibrato.s);
+            const double x2 = x * x;
+            tone.rotate(1 - x2 / 2 + x2 * x2 / 24, x * (1 - x2 / 6 + x2 * x2 / 120));
+            vibrato.rotate(crv, srv);
+        } else {
+            tone.rotate(cr0, sr0);
+        }
+        if ((i & 63) == 63) {
+            tone.renormalize();
+            vibrato.renormalize();
+        }
     }
 }
 
@@ -129,8 +199,12 @@ void bell(Buffer& b, double start, double hz, float amp, double decay) {
 // One-pole filters for shaping noise.
 struct LowPass {
     double y = 0;
+    double cutoff = -1, a = 0;
     double step(double x, double cutoffHz) {
-        const double a = 1 - std::exp(-kTwoPi * cutoffHz / kRate);
+        if (cutoffHz != cutoff) {
+            cutoff = cutoffHz;
+            a = 1 - std::exp(-kTwoPi * cutoffHz / kRate);
+        }
         y += a * (x - y);
         return y;
     }

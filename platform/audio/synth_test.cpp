@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/audio/synth.h"
 
@@ -51,12 +52,14 @@ TEST(Synth, MusicBedsLoopWithoutAClick) {
         ASSERT_TRUE(clip);
         EXPECT_GE(clip->length(), 4.0) << name;
         EXPECT_LE(clip->length(), 20.0) << name;
-        // The jump from the last sample to the first is no bigger than the steps the
-        // music takes anywhere inside itself.
+        // The jump from the last sample to the first is an ordinary step of the music:
+        // no bigger than nine in ten of the steps it takes inside itself.
         const auto s = clip->samples();
-        float maxStep = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::fabs(s[i] - s[i - 1]));
-        EXPECT_LE(std::fabs(s.front() - s.back()), maxStep) << name;
+        std::vector<float> steps;
+        steps.reserve(s.size());
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::fabs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 9 / 10, steps.end());
+        EXPECT_LE(std::fabs(s.front() - s.back()), steps[steps.size() * 9 / 10]) << name;
         // Nor is the level at the seam out of place: the start is not silent while the
         // end is loud (a bed that stops and starts again would be).
         auto rms = [&](std::size_t from, std::size_t n) {

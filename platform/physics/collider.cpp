@@ -20,12 +20,11 @@ using physics_detail::bt;
 using physics_detail::gl;
 
 GameObject& Collision::gameObject() const {
-    if (rigidbody_) return rigidbody_->gameObject();
     return collider_->gameObject();
 }
 
 Transform& Collision::transform() const {
-    return gameObject().transform();
+    return rigidbody_ ? rigidbody_->transform() : collider_->transform();
 }
 
 Collider::Collider() = default;

@@ -42,8 +42,8 @@ class Collision {
 public:
     Collider* collider() const { return collider_; }     // the other collider
     Rigidbody* rigidbody() const { return rigidbody_; }  // the other body, or null (static)
-    GameObject& gameObject() const;                      // the other side's object (its body's, if any)
-    Transform& transform() const;
+    GameObject& gameObject() const;                      // the other collider's object
+    Transform& transform() const;                        // the other body's, or the collider's
     std::span<const ContactPoint> contacts() const {
         load();
         return contacts_;

@@ -849,16 +849,17 @@ void PhysicsSystem::setGravity(glm::vec3 g) {
     for (PhysicsScene* s : scenes_) s->setGravity(g);
 }
 
-void PhysicsSystem::queryScenes(std::vector<PhysicsScene*>& out) {
-    out.clear();
+PhysicsSystem::QueryScenes PhysicsSystem::queryScenes() {
+    QueryScenes out;
     World* w = World::tryCurrent();
-    if (!w) return;
+    if (!w) return out;
     for (Scene* sc : {&w->activeScene(), &w->persistentScene()})
         if (auto* ps = sc->findExtension<PhysicsScene>()) {
             ps->flush();
             ps->syncFromTransforms();
-            out.push_back(ps);
+            out.list[out.count++] = ps;
         }
+    return out;
 }
 
 PhysicsSystem& physicsSystem() {

@@ -148,8 +148,15 @@ public:
     // Every physics scene of the world, in creation order.
     const std::vector<PhysicsScene*>& scenes() const { return scenes_; }
     // The physics scenes to query: the active scene's and the persistent scene's (those
-    // that exist), flushed.
-    void queryScenes(std::vector<PhysicsScene*>& out);
+    // that exist), flushed and synced with their transforms.
+    struct QueryScenes {
+        PhysicsScene* list[2] = {nullptr, nullptr};
+        int count = 0;
+        PhysicsScene** begin() { return list; }
+        PhysicsScene** end() { return list + count; }
+        bool empty() const { return count == 0; }
+    };
+    QueryScenes queryScenes();
 
     bool layersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
     bool anyLayersIgnored() const { return anyIgnored_; }

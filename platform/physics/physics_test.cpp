@@ -366,6 +366,7 @@ TEST_F(PhysicsTest, CollisionReportsTheOtherSideContactNormalAndVelocity) {
 TEST_F(PhysicsTest, EventsReachEveryComponentOnBothObjectsAndTheBodyObject) {
     GameObject& floor = make("Floor", {0, -0.5f, 0});
     box(floor, {10, 1, 10});
+    Recorder& floorRec = *floor.addComponent<Recorder>();
     GameObject& root = make("Root", {0, 2, 0});
     body(root);
     Recorder& rootRec = *root.addComponent<Recorder>();
@@ -375,6 +376,9 @@ TEST_F(PhysicsTest, EventsReachEveryComponentOnBothObjectsAndTheBodyObject) {
     Recorder& partRec2 = *part.addComponent<Recorder>();
     steps(60);
     EXPECT_EQ(rootRec.collisionEnter, 1);
+    // Seen from the floor: the other object is the part, its transform the body's.
+    EXPECT_EQ(floorRec.lastOther, "Part");
+    EXPECT_EQ(floorRec.lastTransform, &root.transform());
     EXPECT_EQ(partRec1.collisionEnter, 1);
     EXPECT_EQ(partRec2.collisionEnter, 1);
     // The child's collider moved with the body.

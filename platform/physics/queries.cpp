@@ -49,7 +49,7 @@ RaycastHit makeHit(Collider* c, glm::vec3 point, glm::vec3 normal, float distanc
 }
 
 // Far enough to leave every scene's bounds: an "infinite" ray stays precise.
-float reach(const std::vector<PhysicsScene*>& scenes, glm::vec3 origin, float maxDistance) {
+float reach(PhysicsSystem::QueryScenes& scenes, glm::vec3 origin, float maxDistance) {
     float far = 0;
     for (PhysicsScene* s : scenes) {
         btVector3 mn, mx;
@@ -103,8 +103,7 @@ void rayAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerM
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return;
     direction /= len;
-    std::vector<PhysicsScene*> scenes;
-    physicsSystem().queryScenes(scenes);
+    PhysicsSystem::QueryScenes scenes = physicsSystem().queryScenes();
     if (scenes.empty()) return;
     float length = reach(scenes, origin, maxDistance);
     for (PhysicsScene* s : scenes) {
@@ -144,8 +143,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 void overlap(glm::vec3 centre, float radius, int layerMask, bool triggers, std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0) || !std::isfinite(radius)) return;
-    std::vector<PhysicsScene*> scenes;
-    physicsSystem().queryScenes(scenes);
+    PhysicsSystem::QueryScenes scenes = physicsSystem().queryScenes();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -214,10 +212,9 @@ std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 d
         !std::isfinite(radius))
         return std::nullopt;
     direction /= len;
-    std::vector<Collider*> inside;
+    thread_local std::vector<Collider*> inside;
     overlap(origin, radius, layerMask, hitTriggers, inside);  // never reported
-    std::vector<PhysicsScene*> scenes;
-    physicsSystem().queryScenes(scenes);
+    PhysicsSystem::QueryScenes scenes = physicsSystem().queryScenes();
     if (scenes.empty()) return std::nullopt;
     float length = reach(scenes, origin, maxDistance);
     btSphereShape sphere(radius);
@@ -243,7 +240,9 @@ std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, int layerMa
 }
 
 bool checkSphere(glm::vec3 centre, float radius, int layerMask, bool hitTriggers) {
-    return !overlapSphere(centre, radius, layerMask, hitTriggers).empty();
+    thread_local std::vector<Collider*> found;
+    overlap(centre, radius, layerMask, hitTriggers, found);
+    return !found.empty();
 }
 
 namespace {
@@ -269,8 +268,7 @@ float distance2D(Collider& c, glm::vec2 p) {
 
 void points2D(glm::vec2 point, float radius, int layerMask, std::vector<Collider*>& out, bool firstOnly) {
     out.clear();
-    std::vector<PhysicsScene*> scenes;
-    physicsSystem().queryScenes(scenes);
+    PhysicsSystem::QueryScenes scenes = physicsSystem().queryScenes();
     Filter f{layerMask, true};
     for (PhysicsScene* s : scenes)
         for (Collider* c : s->colliders()) {
@@ -284,7 +282,7 @@ void points2D(glm::vec2 point, float radius, int layerMask, std::vector<Collider
 }  // namespace
 
 Collider* overlapPoint2D(glm::vec2 point, int layerMask) {
-    std::vector<Collider*> out;
+    thread_local std::vector<Collider*> out;
     points2D(point, 0, layerMask, out, true);
     return out.empty() ? nullptr : out.front();
 }
@@ -296,7 +294,7 @@ std::vector<Collider*> overlapPointAll2D(glm::vec2 point, int layerMask) {
 }
 
 Collider* overlapCircle2D(glm::vec2 centre, float radius, int layerMask) {
-    std::vector<Collider*> out;
+    thread_local std::vector<Collider*> out;
     points2D(centre, std::max(0.0f, radius), layerMask, out, true);
     return out.empty() ? nullptr : out.front();
 }

@@ -190,12 +190,14 @@ void Rigidbody::setAngularVelocity(glm::vec3 w) {
 
 glm::vec3 Rigidbody::position() const {
     // A transform written since the last sync is where the body is about to be.
-    if (ensureBody() && transform().version() == syncedVersion_) return gl(body_->getWorldTransform().getOrigin());
+    if (ensureBody() && transform().version() == syncedVersion_)
+        return gl(body_->getWorldTransform().getOrigin());
     return transform().position();
 }
 
 glm::quat Rigidbody::rotation() const {
-    if (ensureBody() && transform().version() == syncedVersion_) return gl(body_->getWorldTransform().getRotation());
+    if (ensureBody() && transform().version() == syncedVersion_)
+        return gl(body_->getWorldTransform().getRotation());
     return transform().rotation();
 }
 

@@ -420,7 +420,13 @@ void PhysicsScene::syncFromTransforms() {
         bw_->world.updateSingleAabb(b->body_.get());
         if (!b->isKinematic_) b->body_->activate(true);
         b->syncedVersion_ = t.version();
+        // Code may have scaled the object too (a shrinking pickup): re-make its parts.
+        for (Collider* c : b->colliders_)
+            if (glm::any(glm::greaterThan(glm::abs(glm::abs(c->transform().lossyScale()) - c->shapeScale_),
+                                          glm::vec3(1e-6f))))
+                markDirty(*c);
     }
+    if (!dirtyColliders_.empty()) flush();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (!c->inWorld_) continue;

@@ -554,6 +554,20 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndAncestors) {
     EXPECT_NEAR(hit->distance, 8.5f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ScalingABodysObjectResizesItsShape) {
+    GameObject& g = make("Pickup", {0, 0, 10});
+    box(g);
+    body(g, true);
+    auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    g.transform().setLocalScale(glm::vec3(0.2f));
+    steps(1);
+    hit = Physics::raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.9f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredBodiesApart) {
     GameObject& floor = make("Floor", {0, -0.5f, 0});
     floor.setLayer(8);

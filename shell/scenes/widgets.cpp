@@ -99,7 +99,7 @@ ui::Button& button(platform::GameObject& parent, std::string name, std::string t
             ink = color::kDangerText;
             break;
         case Style::Ghost:
-            fill = glm::vec4(0x2A / 255.f, 0x38 / 255.f, 0x78 / 255.f, 1);
+            fill = ui::style::kPanelBorder;
             ink = color::kText;
             break;
     }

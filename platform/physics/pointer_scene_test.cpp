@@ -7,6 +7,8 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/render/camera.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/builder.h"
+#include "platform/ui/image.h"
 
 namespace platform {
 namespace {
@@ -55,6 +57,34 @@ TEST(PointerScene, TapsOnCollidersThroughTheMainCamera) {
     h.tap(glm::vec2(camera->worldToScreenPoint({4, 0, 0})));
     h.step();
     EXPECT_EQ(ignored->log, "");
+}
+
+TEST(PointerScene, AUiTargetOverTheColliderTakesThePress) {
+    testing::Harness h;
+    Presses* crate = nullptr;
+    ui::Image* panel = nullptr;
+    h.loadBuilt("Blocked", [&](SceneBuilder& b) {
+        GameObject& cam = b.object("Main Camera").setTag(kMainCameraTag);
+        cam.at({0, 0, -10});
+        cam.add<render::Camera>();
+        GameObject& box = b.object("Crate");
+        box.add<BoxCollider>().setSize({2, 2, 2});
+        crate = &box.add<Presses>();
+        ui::Canvas& canvas = ui::canvas(b);
+        GameObject& cover = ui::uiObject(canvas.gameObject(), "Cover");
+        ui::rect(cover).setAnchors({0, 0}, {1, 1});
+        ui::rect(cover).setSizeDelta({0, 0});
+        panel = &cover.add<ui::Image>();
+    });
+    h.step();
+    h.tap({640, 360});
+    h.step();
+    EXPECT_EQ(crate->log, "") << "the panel covers the screen";
+    panel->raycastTarget = false;
+    h.step();
+    h.tap({640, 360});
+    h.step();
+    EXPECT_NE(crate->log.find("DUB"), std::string::npos) << crate->log;
 }
 
 }  // namespace

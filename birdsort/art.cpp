@@ -47,7 +47,7 @@ public:
                 return glm::dot(p - u, n);
             };
             // Winding-independent: the inside is where all edges agree.
-            const float s = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? -1.f : 1.f;
+            const float s = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? 1.f : -1.f;
             return std::max({s * edge(a, b), s * edge(b, c), s * edge(c, a)});
         });
     }
@@ -138,6 +138,9 @@ std::shared_ptr<Sprite> drawBody(int kind) {
         case Feature::Heart:
             bodyR = {42, 34};
             break;
+        case Feature::LongBeak:
+            bodyR = {34, 26}, head = {76, 72}, headR = 25;
+            break;
         default:
             break;
     }
@@ -147,7 +150,7 @@ std::shared_ptr<Sprite> drawBody(int kind) {
             c.triangle({30, 48}, {2, 6}, {18, 2}, l.wing), c.triangle({28, 44}, {10, 0}, {24, 0}, l.body);
             break;
         case Feature::Jay:
-            c.triangle({30, 54}, {0, 30}, {4, 16}, l.wing);
+            c.triangle({30, 54}, {4, 30}, {6, 16}, l.wing);
             break;
         case Feature::LongBeak:
             c.triangle({28, 50}, {8, 40}, {10, 30}, l.wing);
@@ -157,16 +160,16 @@ std::shared_ptr<Sprite> drawBody(int kind) {
             break;
     }
     if (l.feature == Feature::Crest) {
-        c.triangle(head + glm::vec2(-6, 16), head + glm::vec2(-18, 42), head + glm::vec2(4, 22), l.wing);
-        c.triangle(head + glm::vec2(2, 18), head + glm::vec2(2, 44), head + glm::vec2(12, 16), l.body);
+        c.triangle(head + glm::vec2(-6, 16), head + glm::vec2(-18, 34), head + glm::vec2(4, 22), l.wing);
+        c.triangle(head + glm::vec2(2, 18), head + glm::vec2(2, 36), head + glm::vec2(12, 16), l.body);
     }
     if (l.feature == Feature::Jay)
         c.triangle(head + glm::vec2(-10, 14), head + glm::vec2(-26, 34), head + glm::vec2(6, 20), l.wing);
     if (l.feature == Feature::Plumes) {
-        c.capsule(head + glm::vec2(-4, 18), head + glm::vec2(-14, 40), 3, l.wing);
-        c.capsule(head + glm::vec2(4, 20), head + glm::vec2(6, 42), 3, l.wing);
-        c.circle(head + glm::vec2(-14, 40), 6, l.beak);
-        c.circle(head + glm::vec2(6, 42), 6, l.beak);
+        c.capsule(head + glm::vec2(-4, 18), head + glm::vec2(-14, 32), 3, l.wing);
+        c.capsule(head + glm::vec2(4, 20), head + glm::vec2(6, 34), 3, l.wing);
+        c.circle(head + glm::vec2(-14, 32), 6, l.beak);
+        c.circle(head + glm::vec2(6, 34), 6, l.beak);
     }
     if (l.feature == Feature::Owl) {
         c.triangle(head + glm::vec2(-26, 12), head + glm::vec2(-22, 40), head + glm::vec2(-8, 22), l.body);
@@ -196,7 +199,7 @@ std::shared_ptr<Sprite> drawBody(int kind) {
     const glm::vec2 beakBase = head + glm::vec2(headR - 6, -2);
     switch (l.feature) {
         case Feature::LongBeak:
-            c.triangle(beakBase + glm::vec2(0, 7), beakBase + glm::vec2(0, -6), beakBase + glm::vec2(36, -2),
+            c.triangle(beakBase + glm::vec2(0, 7), beakBase + glm::vec2(0, -6), beakBase + glm::vec2(30, -3),
                        l.beak);
             break;
         case Feature::Parrot:

@@ -168,6 +168,24 @@ TEST_F(Selection, OnePressAtATimeAndOnlyThroughA2DCollider) {
     EXPECT_EQ(manager->LastSelectedBranch.get(), branches[0]);
 }
 
+TEST_F(Selection, EveryPressPlaysThePickSoundForOneSecond) {
+    build({{"ab", ""}, -1, Side::None, 1, true});
+    // A long looping clip, so that only the sequence's stop ends it.
+    auto tone = platform::AudioClip::create("tone", 1, std::vector<float>(44100 * 3, 0.1f));
+    ui->birdsPickSound->clip = tone;
+    ui->birdsPickSound->loop = true;
+    manager->OnBranchTapped(*branches[0]);
+    EXPECT_TRUE(ui->birdsPickSound->isPlaying());
+    h.stepSeconds(0.9);
+    EXPECT_TRUE(ui->birdsPickSound->isPlaying());
+    h.stepSeconds(0.2);
+    EXPECT_FALSE(ui->birdsPickSound->isPlaying());
+    // A press ignored while another is held still chirps.
+    manager->OnBranchTapped(*branches[1]);
+    EXPECT_TRUE(ui->birdsPickSound->isPlaying());
+    EXPECT_EQ(manager->LastSelectedBranch.get(), branches[0]);
+}
+
 // ---- flights ----
 
 using Flight = BoardTest;

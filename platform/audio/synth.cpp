@@ -355,7 +355,7 @@ AudioClipRef makePowerUp() {
 
 // ---- music beds -----------------------------------------------------------------
 
-struct BedSpec {
+struct BedPlan {
     std::string_view name;
     double bpm;
     int bars;                                // a multiple of the progression length
@@ -376,29 +376,29 @@ int degreeToSemitone(const std::array<int, 7>& scale, int degree) {
     return scale[static_cast<std::size_t>(degree - octave * 7)] + 12 * octave;
 }
 
-AudioClipRef makeBed(const BedSpec& spec) {
+AudioClipRef makeBed(const BedPlan& plan) {
     // A whole number of frames per beat keeps every bar the same length to the frame.
-    const long beatFrames = std::lround(kRate * 60.0 / spec.bpm);
+    const long beatFrames = std::lround(kRate * 60.0 / plan.bpm);
     const double beat = static_cast<double>(beatFrames) / kRate;
     const int beatsPerBar = 4;
-    Buffer b(static_cast<std::size_t>(beatFrames) * beatsPerBar * spec.bars, true);
-    Noise n(spec.seed);
+    Buffer b(static_cast<std::size_t>(beatFrames) * beatsPerBar * plan.bars, true);
+    Noise n(plan.seed);
     const double bar = beat * beatsPerBar;
-    const int progression = static_cast<int>(spec.chords.size());
+    const int progression = static_cast<int>(plan.chords.size());
 
     int melodyDegree = 7;  // walks around the octave above the tonic
-    for (int barIndex = 0; barIndex < spec.bars; ++barIndex) {
-        const auto& chord = spec.chords[static_cast<std::size_t>(barIndex % progression)];
+    for (int barIndex = 0; barIndex < plan.bars; ++barIndex) {
+        const auto& chord = plan.chords[static_cast<std::size_t>(barIndex % progression)];
         const double t0 = barIndex * bar;
         // Pad: the triad held across the bar, its release running into the next one.
         for (int d : chord) {
-            const double hz = midiToHz(spec.root + 12 + degreeToSemitone(spec.scale, d));
-            note(b, t0, bar * 0.92, hz, spec.dark ? 0.14f : 0.1f, spec.pad,
-                 {spec.dark ? 0.8 : 0.12, 2.0, 0.7, 0.25}, spec.dark ? 0.2 : 4.5, spec.dark ? 0.004 : 0.002);
+            const double hz = midiToHz(plan.root + 12 + degreeToSemitone(plan.scale, d));
+            note(b, t0, bar * 0.92, hz, plan.dark ? 0.14f : 0.1f, plan.pad,
+                 {plan.dark ? 0.8 : 0.12, 2.0, 0.7, 0.25}, plan.dark ? 0.2 : 4.5, plan.dark ? 0.004 : 0.002);
         }
         // Bass: the chord's root.
-        const double bassHz = midiToHz(spec.root + degreeToSemitone(spec.scale, chord[0]));
-        if (spec.dark) {
+        const double bassHz = midiToHz(plan.root + degreeToSemitone(plan.scale, chord[0]));
+        if (plan.dark) {
             note(b, t0, bar * 0.95, bassHz / 2, 0.3f, Wave::Sine, {1.0, 3.0, 0.8, 0.4});
         } else {
             for (int k = 0; k < beatsPerBar * 2; ++k) {
@@ -408,10 +408,10 @@ AudioClipRef makeBed(const BedSpec& spec) {
             }
         }
         // Melody: eighth notes stepping through the scale, landing on chord tones on the beat.
-        const int steps = spec.dark ? 4 : beatsPerBar * 2;
+        const int steps = plan.dark ? 4 : beatsPerBar * 2;
         for (int k = 0; k < steps; ++k) {
-            if (spec.dark ? n.below(3) != 0 : n.below(5) == 0) continue;  // rests
-            const bool onBeat = spec.dark || k % 2 == 0;
+            if (plan.dark ? n.below(3) != 0 : n.below(5) == 0) continue;  // rests
+            const bool onBeat = plan.dark || k % 2 == 0;
             if (onBeat) {
                 const int target = chord[static_cast<std::size_t>(n.below(3))] + 7;
                 melodyDegree = target + (melodyDegree - target > 3 ? 7 : 0);
@@ -419,13 +419,13 @@ AudioClipRef makeBed(const BedSpec& spec) {
                 melodyDegree += n.below(2) ? 1 : -1;
             }
             melodyDegree = std::clamp(melodyDegree, 5, 14);
-            const double len = spec.dark ? bar / 4 : beat / 2;
+            const double len = plan.dark ? bar / 4 : beat / 2;
             const double hz =
-                midiToHz(spec.root + 12 + (spec.dark ? 12 : 0) + degreeToSemitone(spec.scale, melodyDegree));
-            note(b, t0 + k * len, len * 0.8, hz, spec.dark ? 0.12f : 0.2f, spec.lead,
-                 {0.006, spec.dark ? 0.8 : 0.25, 0.35, 0.08}, 5.5, 0.003);
+                midiToHz(plan.root + 12 + (plan.dark ? 12 : 0) + degreeToSemitone(plan.scale, melodyDegree));
+            note(b, t0 + k * len, len * 0.8, hz, plan.dark ? 0.12f : 0.2f, plan.lead,
+                 {0.006, plan.dark ? 0.8 : 0.25, 0.35, 0.08}, 5.5, 0.003);
         }
-        if (spec.drums) {
+        if (plan.drums) {
             for (int k = 0; k < beatsPerBar; ++k) {
                 if (k % 2 == 0) kick(b, t0 + k * beat, 0.55f);
                 if (k % 2 == 1) noiseHit(b, n, t0 + k * beat, 0.35f, 0.05, 900, 7000);  // snare
@@ -433,11 +433,11 @@ AudioClipRef makeBed(const BedSpec& spec) {
             }
         }
     }
-    return finish(spec.name, std::move(b), 0.55f);
+    return finish(plan.name, std::move(b), 0.55f);
 }
 
-const std::vector<BedSpec>& bedSpecs() {
-    static const std::vector<BedSpec> specs = {
+const std::vector<BedPlan>& bedPlans() {
+    static const std::vector<BedPlan> plans = {
         {sound::menuMusic,
          100,
          4,
@@ -538,7 +538,7 @@ const std::vector<BedSpec>& bedSpecs() {
          false,
          9},
     };
-    return specs;
+    return plans;
 }
 
 struct Entry {
@@ -561,7 +561,7 @@ const std::vector<Entry>& entries() {
             {sound::footstep4, [] { return makeFootstep(sound::footstep4, 34, 950); }},
             {sound::powerUp, makePowerUp},
         };
-        for (const BedSpec& spec : bedSpecs()) e.push_back({spec.name, [&spec] { return makeBed(spec); }});
+        for (const BedPlan& plan : bedPlans()) e.push_back({plan.name, [&plan] { return makeBed(plan); }});
         return e;
     }();
     return list;

@@ -591,6 +591,10 @@ Tween& Tween::setLoops(int loops, LoopType type) {
                 log::warn("tween: a sequence member cannot loop forever; keeping one pass");
                 loops = 1;
             }
+            if (s->kind == TweenSystem::Kind::Sequence && type != LoopType::Restart) {
+                log::warn("tween: sequences loop by replaying from the start; the loop type is ignored");
+                type = LoopType::Restart;
+            }
             s->loops = loops < 0 ? -1 : std::max(1, loops);
             s->loopType = type;
             sys->memberGrew(index_);

@@ -23,7 +23,7 @@
 //
 // Loops. setLoops(n, type): n passes (-1 = forever). Restart jumps back to the start value,
 // Yoyo plays every other pass backwards, Incremental continues from where the last pass
-// ended.
+// ended. A sequence loops by rewinding its members to their start values and replaying.
 //
 // Sequences. append() places a tween after everything so far, join() with the member added
 // last, insert() at a time; appendInterval() adds a pause; appendCallback()/insertCallback()

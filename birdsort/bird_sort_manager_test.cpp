@@ -33,9 +33,9 @@ struct MoveCase {
     bool moves;
 };
 
-class MoveTable : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
+class BirdSortMoveTable : public BoardTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(MoveTable, RunMovesOnlyWhereTheRuleAllows) {
+TEST_P(BirdSortMoveTable, RunMovesOnlyWhereTheRuleAllows) {
     const MoveCase c = GetParam();
     // Source: a 'b' under a run of 'a's (four 'a's alone). Destination: 'c's, topped by an
     // 'a' when the kinds match. Branches of neither side keep full sets, so nothing flies.
@@ -92,7 +92,7 @@ std::vector<MoveCase> moveCases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(BirdSort, MoveTable, ::testing::ValuesIn(moveCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(AllRuns, BirdSortMoveTable, ::testing::ValuesIn(moveCases()), [](const auto& info) {
     const MoveCase& c = info.param;
     return "run" + std::to_string(c.run) + "_onto" + std::to_string(c.onTarget) +
            (c.sameKind ? "_same" : "_other");
@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(BirdSort, MoveTable, ::testing::ValuesIn(moveCases()), 
 
 // ---- selection ----
 
-using Selection = BoardTest;
+using BirdSortSelection = BoardTest;
 
-TEST_F(Selection, RunStopsAtTheFirstOtherKind) {
+TEST_F(BirdSortSelection, RunStopsAtTheFirstOtherKind) {
     build({{"abaa", "", "bbab"}});
     tap(0);
     EXPECT_EQ(manager->LastSelectedBranch.get(), branches[0]);
@@ -114,7 +114,7 @@ TEST_F(Selection, RunStopsAtTheFirstOtherKind) {
     EXPECT_EQ(manager->LastSelectedObjects.size(), 1u);
 }
 
-TEST_F(Selection, EmptyBranchSelectsNothingAndTheNextTapClears) {
+TEST_F(BirdSortSelection, EmptyBranchSelectsNothingAndTheNextTapClears) {
     build({{"", "ab", "b"}});
     tap(0);
     EXPECT_EQ(manager->LastSelectedBranch.get(), branches[0]);
@@ -125,7 +125,7 @@ TEST_F(Selection, EmptyBranchSelectsNothingAndTheNextTapClears) {
     EXPECT_EQ(birdsOn(0), "");
 }
 
-TEST_F(Selection, FullBranchIsSelectedInsteadOfReceiving) {
+TEST_F(BirdSortSelection, FullBranchIsSelectedInsteadOfReceiving) {
     build({{"ab", "abab", ""}});
     tap(0);
     tap(1);
@@ -137,7 +137,7 @@ TEST_F(Selection, FullBranchIsSelectedInsteadOfReceiving) {
     EXPECT_EQ(birdsOn(2), "b");
 }
 
-TEST_F(Selection, SecondTapOnTheSelectedBranchDropsTheSelection) {
+TEST_F(BirdSortSelection, SecondTapOnTheSelectedBranchDropsTheSelection) {
     build({{"ab", ""}});
     tap(0);
     tap(0);
@@ -146,7 +146,7 @@ TEST_F(Selection, SecondTapOnTheSelectedBranchDropsTheSelection) {
     EXPECT_EQ(branch(0).branch.size(), 2u);
 }
 
-TEST_F(Selection, OnePressAtATimeAndOnlyThroughA2DCollider) {
+TEST_F(BirdSortSelection, OnePressAtATimeAndOnlyThroughA2DCollider) {
     build({{"ab", ""}});
     manager->OnBranchTapped(*branches[0]);  // held
     manager->OnBranchTapped(*branches[1]);  // a second finger: ignored
@@ -168,7 +168,7 @@ TEST_F(Selection, OnePressAtATimeAndOnlyThroughA2DCollider) {
     EXPECT_EQ(manager->LastSelectedBranch.get(), branches[0]);
 }
 
-TEST_F(Selection, EveryPressPlaysThePickSoundForOneSecond) {
+TEST_F(BirdSortSelection, EveryPressPlaysThePickSoundForOneSecond) {
     build({{"ab", ""}, -1, Side::None, 1, true});
     // A long looping clip, so that only the sequence's stop ends it.
     auto tone = platform::AudioClip::create("tone", 1, std::vector<float>(44100 * 3, 0.1f));
@@ -188,9 +188,9 @@ TEST_F(Selection, EveryPressPlaysThePickSoundForOneSecond) {
 
 // ---- flights ----
 
-using Flight = BoardTest;
+using BirdSortFlight = BoardTest;
 
-TEST_F(Flight, MidpointAfterHalfTheDurationAndExactLandingAfterTheLandingPause) {
+TEST_F(BirdSortFlight, MidpointAfterHalfTheDurationAndExactLandingAfterTheLandingPause) {
     build({{"ba", ""}, -1, Side::Left, 1.0f});
     platform::GameObject* bird = childrenOf(0)[0];
     const glm::vec3 from = bird->transform().position();
@@ -212,7 +212,7 @@ TEST_F(Flight, MidpointAfterHalfTheDurationAndExactLandingAfterTheLandingPause) 
     EXPECT_NEAR(std::abs(glm::dot(bird->childAt(0)->transform().rotation(), facing)), 1.0f, kEps);
 }
 
-TEST_F(Flight, EachLandingHandlesOnlyItsOwnBirdAndANewFlightReplacesTheOld) {
+TEST_F(BirdSortFlight, EachLandingHandlesOnlyItsOwnBirdAndANewFlightReplacesTheOld) {
     build({{"ca", "c", ""}, -1, Side::None, 1.0f});
     platform::GameObject* a = childrenOf(0)[0];
     platform::GameObject* c = childrenOf(1)[0];
@@ -241,9 +241,9 @@ TEST_F(Flight, EachLandingHandlesOnlyItsOwnBirdAndANewFlightReplacesTheOld) {
 
 // ---- fly-away ----
 
-using FlyAway = BoardTest;
+using BirdSortFlyAway = BoardTest;
 
-TEST_F(FlyAway, FullSetLeavesOneBirdEveryTenthOfASecondFrom2_3s) {
+TEST_F(BirdSortFlyAway, FullSetLeavesOneBirdEveryTenthOfASecondFrom2_3s) {
     build({{"aaa", "ba", "b"}, -1, Side::Left, 0.5f});
     tap(1);
     tap(0);
@@ -278,7 +278,7 @@ TEST_F(FlyAway, FullSetLeavesOneBirdEveryTenthOfASecondFrom2_3s) {
     for (auto* b : set) EXPECT_FALSE(b->activeSelf());
 }
 
-TEST_F(FlyAway, RefreshWhileLeavingStartsNoSecondSequence) {
+TEST_F(BirdSortFlyAway, RefreshWhileLeavingStartsNoSecondSequence) {
     build({{"aaa", "a", "bbb", "b"}, -1, Side::Right, 0.5f});
     tap(1);
     tap(0);
@@ -295,7 +295,7 @@ TEST_F(FlyAway, RefreshWhileLeavingStartsNoSecondSequence) {
     EXPECT_FALSE(branch(0).flyingAway());
 }
 
-TEST_F(FlyAway, MixedOrUnmarkedFullBranchesStay) {
+TEST_F(BirdSortFlyAway, MixedOrUnmarkedFullBranchesStay) {
     build({{"aaba", "b", "bb", "a"}, -1, Side::Left});
     h.stepSeconds(3);
     EXPECT_EQ(birdsOn(0), "aaba");
@@ -305,9 +305,9 @@ TEST_F(FlyAway, MixedOrUnmarkedFullBranchesStay) {
 
 // ---- completion ----
 
-using Completion = BoardTest;
+using BirdSortCompletion = BoardTest;
 
-TEST_F(Completion, StartsOnceWhenEveryBranchIsEmpty) {
+TEST_F(BirdSortCompletion, StartsOnceWhenEveryBranchIsEmpty) {
     build({{"aaa", "a", ""}, -1, Side::Left, 0.5f, true});
     ASSERT_NE(ui, nullptr);
     tap(1);
@@ -334,7 +334,7 @@ TEST_F(Completion, StartsOnceWhenEveryBranchIsEmpty) {
     EXPECT_TRUE(ui->nextLevelBtn->activeSelf());
 }
 
-TEST_F(Completion, NotWhileABirdIsLeft) {
+TEST_F(BirdSortCompletion, NotWhileABirdIsLeft) {
     build({{"aaa", "ab", ""}, -1, Side::Left, 0.5f});
     tap(1);
     tap(2);  // 'b' to the bare branch
@@ -347,7 +347,7 @@ TEST_F(Completion, NotWhileABirdIsLeft) {
     EXPECT_FALSE(manager->levelCompleteStarted());
 }
 
-TEST_F(Completion, NeverWithoutActiveBranchesAndSkippedWithoutUi) {
+TEST_F(BirdSortCompletion, NeverWithoutActiveBranchesAndSkippedWithoutUi) {
     build({{"", ""}, 0});
     manager->CheckLevelComplete();
     EXPECT_FALSE(manager->levelCompleteStarted());
@@ -363,9 +363,9 @@ TEST_F(Completion, NeverWithoutActiveBranchesAndSkippedWithoutUi) {
 
 // ---- level tables ----
 
-using LevelTables = BoardTest;
+using BirdSortLevelTables = BoardTest;
 
-TEST_F(LevelTables, SavedLevelAndBranchCountAreClamped) {
+TEST_F(BirdSortLevelTables, SavedLevelAndBranchCountAreClamped) {
     struct Case {
         int saved;
         std::vector<int> pairs, counts;
@@ -399,7 +399,7 @@ TEST_F(LevelTables, SavedLevelAndBranchCountAreClamped) {
     }
 }
 
-TEST_F(LevelTables, NextAdvancesTheSavedLevelBelowTheLast) {
+TEST_F(BirdSortLevelTables, NextAdvancesTheSavedLevelBelowTheLast) {
     h.prefs().setInt(kBirdSortLevelKey, 0);
     h.loadBuilt("Tables", [&](platform::SceneBuilder& b) {
         auto& m = b.object("Manager").add<BirdSortManager>();
@@ -418,13 +418,13 @@ TEST_F(LevelTables, NextAdvancesTheSavedLevelBelowTheLast) {
 
 // ---- rewarded videos ----
 
-using Rewards = BoardTest;
+using BirdSortRewards = BoardTest;
 
 platform::services::ScriptedAdsBackend& scriptedAds() {
     return dynamic_cast<platform::services::ScriptedAdsBackend&>(platform::services::Ads::backend());
 }
 
-TEST_F(Rewards, ExtraBranchOpensTheNextSpareOnlyWhenWatched) {
+TEST_F(BirdSortRewards, ExtraBranchOpensTheNextSpareOnlyWhenWatched) {
     build({{"ab", "ba", "", ""}, 2});
     platform::services::Ads::initializeAds();
     h.step(2);
@@ -450,7 +450,7 @@ TEST_F(Rewards, ExtraBranchOpensTheNextSpareOnlyWhenWatched) {
     EXPECT_EQ(manager->activeBranches.size(), 4u);
 }
 
-TEST_F(Rewards, SkipGoesThroughThePuzzleUiNext) {
+TEST_F(BirdSortRewards, SkipGoesThroughThePuzzleUiNext) {
     build({{"ab", "ba", ""}, -1, Side::None, 1, true});
     auto list = h.world().scenes().buildList();
     list.push_back({"After", [](platform::SceneBuilder&) {}});
@@ -466,7 +466,7 @@ TEST_F(Rewards, SkipGoesThroughThePuzzleUiNext) {
     EXPECT_EQ(h.activeSceneName(), "After");
 }
 
-TEST_F(Rewards, MissingUiIsSkippedWithALogLine) {
+TEST_F(BirdSortRewards, MissingUiIsSkippedWithALogLine) {
     build({{"ab", "ba", ""}});
     manager->RestartCurrentLevel();
     manager->ShowPausePanel();

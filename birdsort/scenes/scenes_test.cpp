@@ -30,7 +30,7 @@ std::vector<platform::SceneEntry> buildList() {
     return list;
 }
 
-class Scenes : public ::testing::Test {
+class BirdSortScenes : public ::testing::Test {
 protected:
     platform::testing::Harness h{{.buildList = buildList()}};
 
@@ -50,7 +50,7 @@ protected:
     void tapUi(platform::GameObject& g) { h.tap(screenOf(g)); }
 };
 
-TEST_F(Scenes, LoaderOpensThePickerAfterOneSecond) {
+TEST_F(BirdSortScenes, LoaderOpensThePickerAfterOneSecond) {
     ASSERT_TRUE(h.load(kLoaderScene));
     h.stepSeconds(0.9);
     EXPECT_EQ(h.activeSceneName(), kLoaderScene);
@@ -58,7 +58,7 @@ TEST_F(Scenes, LoaderOpensThePickerAfterOneSecond) {
     EXPECT_EQ(h.activeSceneName(), kLevelPickerScene);
 }
 
-TEST_F(Scenes, PickerOpensSlotsUpToTheSavedLevel) {
+TEST_F(BirdSortScenes, PickerOpensSlotsUpToTheSavedLevel) {
     struct Case {
         bool saved;
         int value;
@@ -82,7 +82,7 @@ TEST_F(Scenes, PickerOpensSlotsUpToTheSavedLevel) {
     }
 }
 
-TEST_F(Scenes, PickerIgnoresLockedAndBadSlotsAndLoadsAnOpenOne) {
+TEST_F(BirdSortScenes, PickerIgnoresLockedAndBadSlotsAndLoadsAnOpenOne) {
     h.prefs().setInt(shell::kUnlockedLevelKey, 2);
     ASSERT_TRUE(h.load(kLevelPickerScene));
     h.step();
@@ -105,7 +105,7 @@ TEST_F(Scenes, PickerIgnoresLockedAndBadSlotsAndLoadsAnOpenOne) {
     EXPECT_TRUE(h.stepUntil([&] { return h.activeSceneName() == kLevelScenes[2]; }, 60 * 5));
 }
 
-TEST_F(Scenes, LevelOneSolvedByTapsLeadsToLevelTwo) {
+TEST_F(BirdSortScenes, LevelOneSolvedByTapsLeadsToLevelTwo) {
     ASSERT_TRUE(h.load(kLevelPickerScene));
     h.step();
     tapUi(*LevelSelection::instance->Levels[0]);
@@ -141,7 +141,7 @@ TEST_F(Scenes, LevelOneSolvedByTapsLeadsToLevelTwo) {
     EXPECT_EQ(SharedUIManager::Instance.get(), ui);  // the same persistent UI
 }
 
-TEST_F(Scenes, NextAtTheLastLevelGoesHomeAndElsewhereCoversTheLoad) {
+TEST_F(BirdSortScenes, NextAtTheLastLevelGoesHomeAndElsewhereCoversTheLoad) {
     h.prefs().setInt(shell::kUnlockedLevelKey, 9);
     ASSERT_TRUE(h.load(kLevelScenes[3]));
     h.step();
@@ -171,7 +171,7 @@ TEST_F(Scenes, NextAtTheLastLevelGoesHomeAndElsewhereCoversTheLoad) {
     EXPECT_EQ(h.prefs().getInt(shell::kUnlockedLevelKey), 9);
 }
 
-TEST_F(Scenes, PuzzleUiIsKeptAcrossLoadsAndLaterInstancesStayOrdinary) {
+TEST_F(BirdSortScenes, PuzzleUiIsKeptAcrossLoadsAndLaterInstancesStayOrdinary) {
     ASSERT_TRUE(h.load(kLevelScenes[0]));
     h.step();
     SharedUIManager* first = SharedUIManager::Instance.get();

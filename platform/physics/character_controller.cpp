@@ -65,7 +65,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
 
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     const CharacterController* self = nullptr;
-    std::vector<Collider*> hits;
+    std::vector<Collider*>& hits;
+    explicit TriggerSweep(std::vector<Collider*>& buffer) : hits(buffer) { hits.clear(); }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return blocksObject(*self, static_cast<const btCollisionObject*>(proxy->m_clientObject), true);
     }
@@ -177,7 +178,7 @@ void CharacterController::noteTriggers(glm::vec3 from, glm::vec3 to) {
     if (!scene_ || glm::length(to - from) < 1e-6f) return;
     float r = scaledRadius();
     btCapsuleShape capsule(r, std::max(0.0f, scaledHalfHeight() - r) * 2);
-    TriggerSweep cb;
+    TriggerSweep cb(sweptTriggers_);
     cb.self = this;
     btTransform a(btQuaternion::getIdentity(), bt(capsuleCentre(from)));
     btTransform b(btQuaternion::getIdentity(), bt(capsuleCentre(to)));

@@ -5,6 +5,7 @@
 // Triggers it overlaps or passes through raise trigger events, as a kinematic body.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -69,7 +70,9 @@ private:
     unsigned flags_ = kCollidedNone;
     glm::vec3 velocity_{0};
     float fallSpeed_ = 0;  // simpleMove's accumulated gravity
-    float stepTopY_ = 0;   // during move(): the highest contact that still counts as ground
+    float stepTopY_ = 0;
+    std::vector<Collider*> sweptTriggers_;  // reused by every move   // during move(): the highest contact
+                                            // that still counts as ground
 };
 
 }  // namespace platform

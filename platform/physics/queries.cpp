@@ -117,8 +117,11 @@ void rayAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerM
         s->bulletWorld().rayTest(bt(origin), bt(origin + direction * length), cb);
     }
     std::erase_if(out, [&](const RaycastHit& h) { return h.distance > maxDistance; });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Ties (two faces at one distance) go by creation order, the same on every run.
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->serial() < b.collider->serial();
+    });
 }
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {

@@ -29,7 +29,9 @@ void CornerBannerAd::onEnable() {
     invoke(kHideCall, kHideDelay, [this] { HideNativeBanner(); });
 }
 
-void CornerBannerAd::start() { startRoutine(startSequence()); }
+void CornerBannerAd::start() {
+    startRoutine(startSequence());
+}
 
 platform::Routine CornerBannerAd::startSequence() {
     if (EnableTestAd) customBannerId = ads::kTestBannerUnitId;
@@ -51,7 +53,8 @@ void CornerBannerAd::RequestBanner() {
         bannerView->destroy();
         bannerView.reset();
     }
-    bannerView = std::make_unique<services::BannerView>(customBannerId, services::AdSize::MediumRectangle, corner_);
+    bannerView =
+        std::make_unique<services::BannerView>(customBannerId, services::AdSize::MediumRectangle, corner_);
     const unsigned generation = ++generation_;
     platform::Ref<platform::Object> self(this);
     // Both events reach us on the main thread, next frame, and only while we live.
@@ -71,7 +74,8 @@ void CornerBannerAd::OnBannerLoaded(unsigned viewGeneration) {
 
 void CornerBannerAd::OnBannerLoadFailed(unsigned viewGeneration, const services::LoadAdError& error) {
     if (viewGeneration != generation_) return;
-    log::info("banner {}: load failed ({}: {}); asking again", services::toString(corner_), error.code, error.message);
+    log::info("banner {}: load failed ({}: {}); asking again", services::toString(corner_), error.code,
+              error.message);
     RequestBanner();
 }
 
@@ -80,7 +84,9 @@ void CornerBannerAd::HideNativeBanner() {
     if (bannerView) bannerView->hide();
 }
 
-void CornerBannerAd::HideBanner() { HideNativeBanner(); }
+void CornerBannerAd::HideBanner() {
+    HideNativeBanner();
+}
 
 void CornerBannerAd::DestroyBanner() {
     if (bannerView) {
@@ -105,7 +111,9 @@ CornerBannerAd* topRight(const char* who) {
     return c;
 }
 
-bool adsEnabled() { return RemoteConfigLoader::IsAdsEnable.load(); }
+bool adsEnabled() {
+    return RemoteConfigLoader::IsAdsEnable.load();
+}
 
 }  // namespace
 
@@ -138,7 +146,9 @@ void GatedSceneStartAdTrigger::start() {
     if (adsEnabled()) services::Ads::showInterstitial();
 }
 
-void DelayedSceneAd::start() { startRoutine(showLater()); }
+void DelayedSceneAd::start() {
+    startRoutine(showLater());
+}
 
 platform::Routine DelayedSceneAd::showLater() {
     co_await platform::wait(0.5);

@@ -92,9 +92,9 @@ services::ConsentRequestParameters ConsentFormLoader::requestParameters() {
 
 void ConsentFormLoader::start() {
     platform::Ref<platform::Object> self(this);
-    services::ConsentInformation::update(requestParameters(), self, [this](std::optional<services::FormError> error) {
-        OnConsentInfoUpdated(std::move(error));
-    });
+    services::ConsentInformation::update(
+        requestParameters(), self,
+        [this](std::optional<services::FormError> error) { OnConsentInfoUpdated(std::move(error)); });
 }
 
 void ConsentFormLoader::OnConsentInfoUpdated(std::optional<services::FormError> error) {
@@ -122,7 +122,8 @@ void ConsentFormLoader::OnConsentFormLoaded(std::shared_ptr<services::ConsentFor
     form = std::move(loaded);
     if (form && services::ConsentInformation::consentStatus() == services::ConsentStatus::Required) {
         platform::Ref<platform::Object> self(this);
-        form->show(self, [this](std::optional<services::FormError> e) { OnConsentFormDismissed(std::move(e)); });
+        form->show(self,
+                   [this](std::optional<services::FormError> e) { OnConsentFormDismissed(std::move(e)); });
     }
 }
 

@@ -43,6 +43,11 @@ public:
     unsigned collisionFlags() const { return flags_; }
     glm::vec3 velocity() const { return velocity_; }  // of the last move, units/s
 
+    // One controller per object.
+    bool conflictsWith(const Component& other) const override {
+        return dynamic_cast<const CharacterController*>(&other);
+    }
+
 protected:
     std::unique_ptr<btCollisionShape> makeShape(glm::vec3 scale, glm::vec3& offset, bool movingBody) override;
     bool containsLocal(glm::vec3 p) const override;

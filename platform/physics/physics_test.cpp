@@ -169,6 +169,14 @@ TEST_F(PhysicsTest, GravityAndFreezeConstraints) {
     EXPECT_FLOAT_EQ(b.transform().position().y, 10);
 }
 
+TEST_F(PhysicsTest, AnObjectHasAtMostOneBodyAndOneController) {
+    GameObject& g = make("Thing");
+    EXPECT_NE(g.addComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(g.addComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(g.addComponent<CharacterController>(), nullptr);
+    EXPECT_EQ(g.addComponent<CharacterController>(), nullptr);
+}
+
 TEST_F(PhysicsTest, WritingTheTransformTeleportsTheBody) {
     GameObject& g = make("Ball", {0, 0, 0});
     g.addComponent<SphereCollider>();

@@ -96,6 +96,11 @@ public:
     // The colliders that make up the body (after the next rebuild).
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
+    // One body per object.
+    bool conflictsWith(const Component& other) const override {
+        return dynamic_cast<const Rigidbody*>(&other);
+    }
+
 protected:
     void onEnable() override;
     void onDisable() override;

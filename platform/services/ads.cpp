@@ -23,7 +23,8 @@ AdsBackendFactory gFactory;
 class AdsLayer : public System {
 public:
     AdsLayer() { reset(makeDefaultAdsBackend()); }
-    ~AdsLayer() override { releasePause(); }
+    // No resume here: the world goes with its engine, whose listeners may be gone already.
+    ~AdsLayer() override = default;
 
     void reset(std::unique_ptr<AdsBackend> next) {
         releasePause();

@@ -23,8 +23,6 @@ constexpr const char* kPauseReason = "consent";
 
 class ConsentDialogSystem : public System {
 public:
-    ~ConsentDialogSystem() override { setPaused(false); }
-
     void open(std::function<void(ConsentChoice)> done) {
         queue_.push_back(std::move(done));
         if (queue_.size() == 1) present();

@@ -68,7 +68,17 @@ audio::VoiceParams AudioSystem::paramsFor(const Slot& s) const {
 
 int AudioSystem::startVoice(AudioSource& source, AudioClipRef clip, bool oneShot, float volumeScale) {
     if (!clip || clip->frames() == 0) return -1;
-    auto it = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.inUse; });
+    // Round the slots from where the last search stopped: a slot just let go is taken
+    // last, so its fade-out is not cut short by a new start.
+    auto it = slots_.end();
+    for (int k = 0; k < audio::kMaxVoices; ++k) {
+        const int i = (nextSlot_ + k) % audio::kMaxVoices;
+        if (!slots_[i].inUse) {
+            it = slots_.begin() + i;
+            nextSlot_ = (i + 1) % audio::kMaxVoices;
+            break;
+        }
+    }
     if (it == slots_.end()) {
         if (!warnedFull_)
             log::warn("audio: all {} voices are busy; \"{}\" is not played", audio::kMaxVoices, clip->name());

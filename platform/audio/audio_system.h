@@ -92,6 +92,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Retired> retired_;
     std::uint32_t nextSerial_ = 1;
+    int nextSlot_ = 0;
     float listenerVolume_ = 1;
     double pausedDelta_ = -1;  // >= 0: this frame is a paused one of that length
     bool warnedFull_ = false;

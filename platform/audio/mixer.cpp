@@ -109,7 +109,7 @@ void Mixer::apply(const Command& c) {
             publish(c.voice, v);
             break;
         case Op::Update:
-            if (!v.active || v.serial != c.serial) break;
+            if (!v.active || v.serial != c.serial || v.releasing) break;
             v.step = c.params.step;
             v.loop = c.params.loop;
             v.paused = c.params.paused;
@@ -120,10 +120,19 @@ void Mixer::apply(const Command& c) {
             }
             break;
         case Op::Stop:
-            if (v.serial != c.serial) break;
-            v.active = false;
-            v.data = nullptr;
-            publish(c.voice, v);
+            if (v.serial != c.serial || !v.active || v.releasing) break;
+            if (v.paused || paused_.load(std::memory_order_relaxed)) {
+                // Silent already: nothing to fade.
+                v.active = false;
+                v.data = nullptr;
+            } else {
+                v.releasing = true;
+                v.stopSequence = c.sequence;
+                v.targetL = v.targetR = 0;
+                v.rampLeft = kReleaseFrames;
+            }
+            // Ended as far as the main thread is concerned, fade or not.
+            reports_[c.voice].store(packReport(v.serial, kEndedFrame), std::memory_order_release);
             break;
     }
 }
@@ -133,10 +142,18 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const std::uint32_t n = v.frames;
     const bool stereo = v.channels == 2;
     const double limit = static_cast<double>(n);
+    const bool loop = v.loop;
     double pos = v.position;
+    // Locals, not the voice's fields: the compiler cannot know `out` does not alias them.
+    const double step = v.step;
+    float gainL = v.gainL, gainR = v.gainR;
+    const float targetL = v.targetL, targetR = v.targetR;
+    int ramp = v.rampLeft;
+    // A fading voice plays only to the end of its fade.
+    if (v.releasing) frames = std::min(frames, v.rampLeft);
     for (int i = 0; i < frames; ++i) {
         if (pos >= limit) {
-            if (!v.loop) {
+            if (!loop) {
                 v.active = false;
                 break;
             }
@@ -147,7 +164,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         // Across the end of a looping clip the next frame is its first, so the seam
         // interpolates like any other pair of frames.
         std::uint32_t i1 = i0 + 1;
-        if (i1 >= n) i1 = v.loop ? 0 : i0;
+        if (i1 >= n) i1 = loop ? 0 : i0;
         float l, r;
         if (stereo) {
             const float l0 = data[2 * i0], r0 = data[2 * i0 + 1];
@@ -157,15 +174,19 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
             const float s0 = data[i0];
             l = r = s0 + (data[i1] - s0) * f;
         }
-        if (v.rampLeft > 0) {
-            v.gainL += (v.targetL - v.gainL) / static_cast<float>(v.rampLeft);
-            v.gainR += (v.targetR - v.gainR) / static_cast<float>(v.rampLeft);
-            --v.rampLeft;
+        if (ramp > 0) {
+            gainL += (targetL - gainL) / static_cast<float>(ramp);
+            gainR += (targetR - gainR) / static_cast<float>(ramp);
+            --ramp;
         }
-        out[2 * i] += l * v.gainL;
-        out[2 * i + 1] += r * v.gainR;
-        pos += v.step;
+        out[2 * i] += l * gainL;
+        out[2 * i + 1] += r * gainR;
+        pos += step;
     }
+    v.gainL = gainL;
+    v.gainR = gainR;
+    v.rampLeft = ramp;
+    if (v.releasing && ramp == 0) v.active = false;  // faded out
     // A clip that ran out exactly at the block's end is over now, not one block later.
     if (!v.loop && pos >= limit) v.active = false;
     v.position = pos;
@@ -176,33 +197,36 @@ void Mixer::render(float* out, int frames) {
     // Commands first: a start sent this frame is heard in this very block.
     std::uint64_t tail = tail_.load(std::memory_order_relaxed);
     const std::uint64_t head = head_.load(std::memory_order_acquire);
-    std::uint64_t lastApplied = 0;
     while (tail != head) {
         const Command& c = ring_[tail & (kCommandCapacity - 1)];
         apply(c);
-        lastApplied = c.sequence;
+        lastApplied_ = c.sequence;
         ++tail;
     }
     tail_.store(tail, std::memory_order_release);
-    if (lastApplied) applied_.store(lastApplied, std::memory_order_release);
 
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    if (paused_.load(std::memory_order_relaxed)) return;
-
-    int active = 0;
-    for (int i = 0; i < kMaxVoices; ++i) {
-        Voice& v = voices_[i];
-        if (!v.active) continue;
-        if (!v.paused) {
-            mixVoice(v, out, frames);
-            publish(i, v);
+    if (!paused_.load(std::memory_order_relaxed)) {
+        int active = 0;
+        for (int i = 0; i < kMaxVoices; ++i) {
+            Voice& v = voices_[i];
+            if (!v.active) continue;
+            if (!v.paused) {
+                mixVoice(v, out, frames);
+                if (!v.releasing) publish(i, v);
+            }
+            active += v.active;
         }
-        active += v.active;
+        active_.store(active, std::memory_order_relaxed);
+        const float master = masterGain_.load(std::memory_order_relaxed);
+        for (int i = 0; i < 2 * frames; ++i) out[i] = softClip(out[i] * master);
     }
-    active_.store(active, std::memory_order_relaxed);
 
-    const float master = masterGain_.load(std::memory_order_relaxed);
-    for (int i = 0; i < 2 * frames; ++i) out[i] = softClip(out[i] * master);
+    // Done with every command so far, except stops whose voices are still fading.
+    std::uint64_t done = lastApplied_;
+    for (const Voice& v : voices_)
+        if (v.active && v.releasing) done = std::min(done, v.stopSequence - 1);
+    applied_.store(done, std::memory_order_release);
 }
 
 }  // namespace platform::audio

@@ -21,6 +21,9 @@ namespace platform::audio {
 inline constexpr int kOutputRate = 44100;
 inline constexpr int kMaxVoices = 128;
 inline constexpr int kCommandCapacity = 1024;  // a power of two
+// A stopped voice fades out over this many frames (about 3 ms) instead of cutting off
+// with a click; its clip is read until the fade ends.
+inline constexpr int kReleaseFrames = 128;
 
 // Below the knee samples pass unchanged; above it they bend smoothly towards 1.
 inline constexpr float kSoftClipKnee = 0.75f;
@@ -48,12 +51,12 @@ public:
     // ---- main thread (the single producer) ----
     // Each returns the command's sequence number, or 0 when the ring is full (send it
     // again later). `clip` must stay alive until appliedSequence() reaches the number
-    // of a later stop of the voice, or the voice reports ended.
+    // of a later stop of the voice (its fade-out done), or the voice reports ended.
     std::uint64_t start(int voice, std::uint32_t serial, const AudioClip& clip, const VoiceParams& params);
     std::uint64_t update(int voice, std::uint32_t serial, const VoiceParams& params);
     std::uint64_t stop(int voice, std::uint32_t serial);
-    // The last command the audio thread has applied; voices it stopped no longer read
-    // their clips.
+    // Commands up to this one are applied and done with: voices they stopped have
+    // faded out and no longer read their clips.
     std::uint64_t appliedSequence() const { return applied_.load(std::memory_order_acquire); }
     VoiceReport report(int voice) const;
 
@@ -95,6 +98,8 @@ private:
         float gainL = 1, gainR = 1;      // now
         float targetL = 1, targetR = 1;  // after the ramp
         int rampLeft = 0;                // frames of ramp to go
+        bool releasing = false;          // stopped: fading out, then done
+        std::uint64_t stopSequence = 0;  // the stop that began the fade
     };
 
     std::uint64_t push(const Command& c);
@@ -107,6 +112,7 @@ private:
     std::atomic<std::uint64_t> tail_{0};  // next slot the consumer reads
     std::uint64_t nextSequence_ = 1;      // producer only
     std::atomic<std::uint64_t> applied_{0};
+    std::uint64_t lastApplied_ = 0;  // consumer only
 
     std::array<Voice, kMaxVoices> voices_{};  // audio thread only
     std::array<std::atomic<std::uint64_t>, kMaxVoices> reports_{};

@@ -170,11 +170,41 @@ TEST(Mixer, CommandsApplyOnlyToTheStartTheyName) {
     EXPECT_LT(out[0], 0.5f);
     EXPECT_EQ(out[2 * 299], 0.f);
 
+    m.update(3, 7, params(1, 0.5f));
+    render(m, 300);
     const std::uint64_t seq = m.stop(3, 7);
     EXPECT_LT(m.appliedSequence(), seq);
     render(m, 1);
+    EXPECT_TRUE(m.report(3).ended) << "ended for the main thread at once";
+    EXPECT_LT(m.appliedSequence(), seq) << "but its clip is read until the fade-out ends";
+    render(m, kReleaseFrames);
     EXPECT_GE(m.appliedSequence(), seq) << "the clip may be let go from here on";
-    EXPECT_TRUE(m.report(3).ended);
+}
+
+TEST(Mixer, StopFadesOutInsteadOfCutting) {
+    auto clip = constantClip(10000, 0.5f);
+    Mixer m;
+    m.start(0, 1, *clip, params());
+    render(m, 10);
+    m.stop(0, 1);
+    const auto out = render(m, 2 * kReleaseFrames);
+    float last = 0.5f;
+    for (int i = 0; i < kReleaseFrames; ++i) {
+        EXPECT_LT(out[2 * i], last) << "frame " << i;
+        EXPECT_LT(last - out[2 * i], 0.5f / kReleaseFrames + 1e-6f) << "no jump at frame " << i;
+        last = out[2 * i];
+    }
+    EXPECT_EQ(out[2 * (kReleaseFrames - 1)], 0.f);
+    EXPECT_EQ(soundingFrames(out), kReleaseFrames - 1);
+
+    // Stopping a paused voice (or anything while the mixer is paused) is immediate.
+    m.start(1, 2, *clip, params());
+    VoiceParams held = params();
+    held.paused = true;
+    m.update(1, 2, held);
+    const std::uint64_t seq = m.stop(1, 2);
+    render(m, 1);
+    EXPECT_GE(m.appliedSequence(), seq);
 }
 
 TEST(Mixer, PauseHoldsVoicesAndMasterGainScales) {

@@ -174,6 +174,26 @@ TEST_F(AdsTest, InterstitialActionRunsOnceWhetherOrNotAnAdShows) {
     }
 }
 
+TEST(AdsShutdown, QuittingWhileAnAdIsUpTearsDownCleanly) {
+    for (bool rewarded : {false, true}) {
+        Harness h;
+        h.loadBuilt("Empty", [](SceneBuilder&) {});
+        auto& ads = static_cast<ScriptedAdsBackend&>(Ads::setBackend(std::make_unique<ScriptedAdsBackend>()));
+        ads.showSeconds = 30;
+        Ads::initializeAds();
+        h.step();
+        bool called = false;
+        if (rewarded)
+            Ads::showRewardedVideo([&](bool) { called = true; });
+        else
+            Ads::showInterstitial([&] { called = true; });
+        h.step(3);
+        ASSERT_TRUE(h.engine().paused());
+        // The harness (engine, world, audio, layer) goes now, with the ad still up.
+        EXPECT_FALSE(called);
+    }
+}
+
 TEST(AdsRemoval, IsSavedAndStopsInterstitialsAndTheBannerInLaterRuns) {
     testsupport::TempDir dir;
     EngineConfig config;

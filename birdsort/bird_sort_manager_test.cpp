@@ -39,7 +39,7 @@ TEST_P(BirdSortMoveTable, RunMovesOnlyWhereTheRuleAllows) {
     const MoveCase c = GetParam();
     // Source: a 'b' under a run of 'a's (four 'a's alone). Destination: 'c's, topped by an
     // 'a' when the kinds match. Branches of neither side keep full sets, so nothing flies.
-    std::string source = c.run == 4 ? "aaaa" : "b" + std::string(c.run, 'a');
+    std::string source = c.run == 4 ? "aaaa" : std::string(1, 'b').append(std::size_t(c.run), 'a');
     std::string target = c.onTarget == 0 ? "" : std::string(c.onTarget - 1, 'c') + (c.sameKind ? "a" : "c");
     build({{source, target}});
     const auto run = childrenOf(0);  // top first
@@ -386,7 +386,7 @@ TEST_F(BirdSortLevelTables, SavedLevelAndBranchCountAreClamped) {
             m.PairInLevels = c.pairs;
             m.BranchesNumber = c.counts;
             for (int i = 0; i < 3; ++i)
-                m.AllBranches.push_back(&b.object("B" + std::to_string(i)).add<SortBranch>());
+                m.AllBranches.push_back(&b.object(fmt::format("B{}", i)).add<SortBranch>());
         });
         BirdSortManager* m = BirdSortManager::BIRDMANAGER.get();
         ASSERT_NE(m, nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/ref.h"
 #include "platform/log.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/render/camera.h"
@@ -16,10 +15,12 @@ void BoardCamera::awake() {
                             name());
         return;
     }
-    platform::Ref<platform::render::Camera> ref = camera;
+    // Rays through the main camera (this one while it is the main one). Nothing else in the
+    // engine feeds press rays to colliders yet; reading the main camera per press keeps the
+    // source valid after this scene is gone, for whichever scene comes next.
     platform::physicsSystem().setPointerRaySource(
-        [ref](glm::vec2 screen) -> std::optional<platform::PointerRay> {
-            const platform::render::Camera* c = ref.get();
+        [](glm::vec2 screen) -> std::optional<platform::PointerRay> {
+            const platform::render::Camera* c = platform::render::Camera::main();
             if (!c) return std::nullopt;
             const platform::render::Ray ray = c->screenPointToRay(screen);
             return platform::PointerRay{ray.origin, ray.direction};

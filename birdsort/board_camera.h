@@ -1,6 +1,6 @@
 #pragma once
 // The level camera: keeps the whole board in view whatever the screen's shape, and turns
-// screen presses into rays for the press events on the branches' colliders.
+// screen presses into rays (through the main camera) for the press events on the branches' colliders.
 
 #include "platform/core/component.h"
 

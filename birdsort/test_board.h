@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include "birdsort/bird_sort_manager.h"
@@ -60,7 +62,7 @@ protected:
                 sb.IsLeftBranch = spec.side == Side::Left;
                 sb.IsRightBranch = spec.side == Side::Right;
                 auto& points = br.child("Points");
-                for (int p = 0; p < 4; ++p) points.child("P" + std::to_string(p)).at(pointOffset(p));
+                for (int p = 0; p < 4; ++p) points.child(fmt::format("P{}", p)).at(pointOffset(p));
                 const std::string& birds = spec.branches[i];
                 // Child 1 is the top bird: create from the top down.
                 for (int k = int(birds.size()) - 1; k >= 0; --k) {

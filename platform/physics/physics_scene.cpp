@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include "platform/core/world.h"
 #include "platform/log.h"
+
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/character_controller.h"
 
@@ -95,6 +97,14 @@ PhysicsScene::Side PhysicsScene::sideOf(const btCollisionObject& o) {
     return s;
 }
 
+// Materials of a touching pair combine by averaging (Bullet multiplies by default).
+static btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+static btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
 // ---------------------------------------------------------------------------------------
 
 PhysicsScene::PhysicsScene(Scene& scene)
@@ -102,6 +112,8 @@ PhysicsScene::PhysicsScene(Scene& scene)
       system_(&scene.world().ensureSystem<PhysicsSystem>(20)),
       bw_(std::make_unique<physics_detail::BulletWorld>()) {
     bw_->filter.scene = this;
+    gCalculateCombinedFrictionCallback = &averageFriction;
+    gCalculateCombinedRestitutionCallback = &averageRestitution;
     bw_->world.getPairCache()->setOverlapFilterCallback(&bw_->filter);
     bw_->world.setGravity(bt(system_->gravity()));
     system_->registerScene(*this);

@@ -220,6 +220,34 @@ TEST_F(PhysicsTest, KinematicMovePushesDynamicBodiesAndTogglingKinematicWorks) {
     EXPECT_LT(crate.transform().position().y, 4.9f);
 }
 
+TEST_F(PhysicsTest, MaterialsOfAPairAverage) {
+    struct Case {
+        float ball, floor;
+        float minPeak, maxPeak;  // rebound height after a drop from 3 (ball bottom at 2.5)
+    };
+    const Case cases[] = {{1, 1, 2.0f, 2.6f}, {1, 0, 0.3f, 1.0f}, {0, 0, 0.0f, 0.05f}};
+    int row = 0;
+    for (const Case& c : cases) {
+        glm::vec3 o(30.0f * row++, 0, 0);
+        GameObject& floor = make("Floor", o + glm::vec3(0, -0.5f, 0));
+        box(floor, {10, 1, 10}).setMaterial({0.6f, c.floor});
+        GameObject& ball = make("Ball", o + glm::vec3(0, 3, 0));
+        ball.addComponent<SphereCollider>()->setMaterial({0.6f, c.ball});
+        body(ball);
+        float peak = 0;
+        bool landed = false;
+        for (int i = 0; i < 150; ++i) {
+            steps(1);
+            float y = ball.transform().position().y - 0.5f;
+            if (!landed && y < 0.05f) landed = true;
+            if (landed) peak = std::max(peak, y);
+        }
+        EXPECT_TRUE(landed);
+        EXPECT_GE(peak, c.minPeak) << c.ball << " on " << c.floor;
+        EXPECT_LE(peak, c.maxPeak) << c.ball << " on " << c.floor;
+    }
+}
+
 // ---- events ---------------------------------------------------------------------------
 
 enum class Kind {

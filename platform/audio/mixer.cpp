@@ -218,8 +218,17 @@ void Mixer::render(float* out, int frames) {
             active += v.active;
         }
         active_.store(active, std::memory_order_relaxed);
+        // The listener volume glides to a new value over a few milliseconds (a mute
+        // toggle must not click).
         const float master = masterGain_.load(std::memory_order_relaxed);
-        for (int i = 0; i < 2 * frames; ++i) out[i] = softClip(out[i] * master);
+        const int glide = master != appliedMaster_ ? std::min(frames, kGainRampFrames) : 0;
+        for (int i = 0; i < glide; ++i) {
+            const float g = appliedMaster_ + (master - appliedMaster_) * static_cast<float>(i + 1) / glide;
+            out[2 * i] = softClip(out[2 * i] * g);
+            out[2 * i + 1] = softClip(out[2 * i + 1] * g);
+        }
+        if (glide > 0) appliedMaster_ = master;
+        for (int i = 2 * glide; i < 2 * frames; ++i) out[i] = softClip(out[i] * master);
     }
 
     // Done with every command so far, except stops whose voices are still fading.

@@ -113,6 +113,7 @@ private:
     std::uint64_t nextSequence_ = 1;      // producer only
     std::atomic<std::uint64_t> applied_{0};
     std::uint64_t lastApplied_ = 0;  // consumer only
+    float appliedMaster_ = 1.f;      // consumer only: the master gain now in effect
 
     std::array<Voice, kMaxVoices> voices_{};  // audio thread only
     std::array<std::atomic<std::uint64_t>, kMaxVoices> reports_{};

@@ -243,3 +243,16 @@ TEST(AudioClip, RepairsBadSampleData) {
     EXPECT_EQ(wrong->frames(), 0u);
     EXPECT_DOUBLE_EQ(AudioClip::create("s", 1, std::vector<float>(22050))->length(), 0.5);
 }
+
+TEST(Mixer, MasterGainGlidesRatherThanJumps) {
+    auto clip = constantClip(10000, 0.5f);
+    Mixer m;
+    m.start(0, 1, *clip, params());
+    render(m, 10);
+    m.setMasterGain(0.f);  // a mute toggle
+    const auto out = render(m, 512);
+    EXPECT_GT(out[0], 0.45f);
+    for (int i = 1; i < 512; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)]) << "frame " << i;
+    EXPECT_EQ(out[2 * 511], 0.f);
+    EXPECT_GT(soundingFrames(out), 100) << "spread over a few milliseconds";
+}

@@ -196,6 +196,20 @@ TEST(ConsentRules, WhoMustConsent) {
     }
 }
 
+TEST(ConsentRules, AKeptConsentFileThatIsDamagedMeansAskingAgain) {
+    testsupport::TempDir dir;
+    files::setDataFolder(dir.path());
+    DialogConsentBackend backend;
+    for (const char* text : {"{broken", "[]", R"({"status": 3})", ""}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(files::atomicWrite(dir / "consent.json", text));
+        EXPECT_EQ(backend.loadStored(), ConsentStatus::Unknown);
+    }
+    backend.store(ConsentStatus::Obtained);
+    EXPECT_EQ(backend.loadStored(), ConsentStatus::Obtained);
+    files::setDataFolder({});
+}
+
 TEST(ConsentDialog, IsDrawnOverThePausedGameDismissalLeavesConsentRequiredAndAcceptingIsKept) {
     testsupport::TempDir dir;
     files::setDataFolder(dir.path());

@@ -5,11 +5,13 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/display.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/app_services.h"
 #include "platform/services/loading_screen.h"
 #include "platform/time/time.h"
 #include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/main_menu.h"
 #include "shell/shell_test_support.h"
@@ -368,6 +370,65 @@ TEST(HubWithoutPersistentObjects, StartsWithLogLinesInsteadOfCrashing) {
     EXPECT_TRUE(h.logged("no hub sound manager"));
     EXPECT_TRUE(h.logged("no wallet"));
     platform::AudioListener::setVolume(1.0f);
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+// Screen rectangle of a UI object (overlay canvas: world units are pixels).
+platform::ui::Rect screenRect(platform::GameObject& g) {
+    glm::vec3 c[4];
+    platform::ui::rectOf(g)->worldCorners(c);
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+bool overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(HubLayout, ButtonsStayInsideTheSafeAreaAndApartOnEveryScreen) {
+    struct Case {
+        const char* what;
+        glm::ivec2 screen;
+        platform::SafeArea safe;  // size 0: the whole screen
+    };
+    const Case cases[] = {
+        {"reference", {1280, 720}, {}},
+        {"4:3 tablet", {1024, 768}, {}},
+        {"phone with a notch on the left", {2400, 1080}, {{80, 0}, {2320, 1080}}},
+        {"phone with a notch on the right and a home bar", {2340, 1080}, {{0, 40}, {2240, 1040}}},
+        {"21:9", {2520, 1080}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h({.buildList = shellBuildList(), .screenSize = c.screen});
+        if (c.safe.size.x > 0) platform::Display::setSafeArea(c.safe);
+        ASSERT_TRUE(h.load(1));
+        h.step(2);
+        const platform::SafeArea safe = platform::Display::safeArea();
+        const platform::ui::Rect area{safe.position.x, safe.position.y, safe.size.x, safe.size.y};
+        auto buttons = h.find("Canvas")->getComponentsInChildren<platform::ui::Button>();
+        ASSERT_GE(buttons.size(), 13u) << "five modes, shop, settings, sound, video, three links, quit";
+        std::vector<std::pair<std::string, platform::ui::Rect>> rects;
+        for (auto* b : buttons) rects.emplace_back(b->name(), screenRect(b->gameObject()));
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const auto& [name, r] = rects[i];
+            EXPECT_GE(r.x, area.x - 0.5f) << name;
+            EXPECT_GE(r.y, area.y - 0.5f) << name;
+            EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << name;
+            EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << name;
+            // Touch targets of at least 64 reference units (the canvas scales by the shorter side).
+            const float scale = static_cast<float>(std::min(c.screen.x, c.screen.y)) / 720.0f;
+            EXPECT_GE(std::min(r.width, r.height), 64.0f * scale - 0.5f) << name;
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(overlap(r, rects[j].second)) << name << " overlaps " << rects[j].first;
+        }
+        platform::Display::clearSafeArea();
+    }
+    platform::Display::setSize({1280, 720});
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ public:
     }
 
     void removeAds(bool removed) {
+        // Saved even before initializeAds: a removal the player paid for must not be lost
+        // because this scene was started without the boot splash.
         backend_->noteCall(removed ? "removeAds(true)" : "removeAds(false)");
         Prefs::setInt(kAdsRemovedKey, removed ? 1 : 0);
         log::info("ads: {}", removed ? "removed for good" : "restored");

@@ -5,7 +5,7 @@
 // Rules the games rely on:
 // - initializeAds() starts the layer (once per run; the boot splash calls it). Every
 //   other call made before it logs a line and does nothing, except that a rewarded
-//   request then calls back false 1 s later.
+//   request then calls back false 1 s later, and removeAds() is saved all the same.
 // - Callbacks (the interstitial's action, the rewarded result, the init action) run on
 //   the main thread, in a frame that is not paused.
 // - A rewarded callback gets true when the video was watched to the end, and false

@@ -174,6 +174,18 @@ TEST_F(AdsTest, InterstitialActionRunsOnceWhetherOrNotAnAdShows) {
     }
 }
 
+TEST_F(AdsTest, RemovingAdsIsSavedEvenBeforeInitialisation) {
+    Ads::removeAds(true);
+    EXPECT_TRUE(Ads::adsRemoved());
+    EXPECT_EQ(h.prefs().getInt(kAdsRemovedKey), 1);
+    Ads::initializeAds();
+    Ads::showAdBanner(AdPosition::Top, AdSize::Banner);
+    EXPECT_FALSE(ads->bannerShown());
+    Ads::removeAds(false);
+    Ads::showAdBanner(AdPosition::Top, AdSize::Banner);
+    EXPECT_TRUE(ads->bannerShown());
+}
+
 TEST(AdsShutdown, QuittingWhileAnAdIsUpTearsDownCleanly) {
     for (bool rewarded : {false, true}) {
         Harness h;

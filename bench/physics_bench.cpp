@@ -143,9 +143,17 @@ void BM_PileOurs(benchmark::State& state) {
 // Both in one iteration, so the ratio sees the same machine load.
 void BM_PileRatio(benchmark::State& state) {
     double raw = 0, ours = 0;
+    int n = 0;
     for (auto _ : state) {
-        Figures r = runRaw();
-        Figures o = runOurs();
+        // Alternate which runs first, so neither always inherits the other's caches.
+        Figures r, o;
+        if (n++ % 2 == 0) {
+            r = runRaw();
+            o = runOurs();
+        } else {
+            o = runOurs();
+            r = runRaw();
+        }
         raw += r.seconds;
         ours += o.seconds;
         state.SetIterationTime(r.seconds + o.seconds);
@@ -181,7 +189,7 @@ void BM_NavBakeSmallLevel(benchmark::State& state) {
 
 BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

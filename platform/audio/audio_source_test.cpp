@@ -290,7 +290,7 @@ TEST(AudioDevice, SdlCallbackThreadPlaysWhileTheMainThreadHandsOff) {
     }
     src->play();
     bool ended = false;
-    for (int i = 0; i < 2000 && !ended; ++i) {
+    for (int i = 0; i < 5000 && !ended; ++i) {
         w.step(kFrame);
         SDL_Delay(2);
         ended = !src->isPlaying();

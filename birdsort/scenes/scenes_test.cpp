@@ -141,6 +141,46 @@ TEST_F(BirdSortScenes, LevelOneSolvedByTapsLeadsToLevelTwo) {
     EXPECT_EQ(SharedUIManager::Instance.get(), ui);  // the same persistent UI
 }
 
+TEST_F(BirdSortScenes, EveryLevelSceneSetsUpItsOwnBoardWhateverTheSavedLevel) {
+    // The saved bird-sort level names another level: each scene still shows its own board
+    // whole (no bird left on a branch that stays switched off).
+    h.prefs().setInt(kBirdSortLevelKey, 0);
+    const auto counts = branchesNumber();
+    for (int slot = 0; slot < kLevelCount; ++slot) {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(h.load(kLevelScenes[slot]));
+        h.step();
+        BirdSortManager* manager = BirdSortManager::BIRDMANAGER.get();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->levelIndex(), slot);
+        EXPECT_EQ(int(manager->activeBranches.size()), counts[slot]);
+        int birds = 0;
+        for (auto& b : manager->AllBranches) {
+            const int onIt = b->gameObject().childCount() - 1;
+            if (!b->gameObject().activeSelf()) {
+                EXPECT_EQ(onIt, 0) << "birds on a branch out of play";
+            }
+            birds += onIt;
+        }
+        int expected = 0;
+        for (const std::string& b : levelLayouts()[slot].branches) expected += int(b.size());
+        EXPECT_EQ(birds, expected);
+    }
+    // The manager's next opens the following level's scene and saves its index.
+    ASSERT_TRUE(h.load(kLevelScenes[3]));
+    h.step();
+    BirdSortManager::BIRDMANAGER->next();
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), kLevelScenes[4]);
+    EXPECT_EQ(h.prefs().getInt(kBirdSortLevelKey), 4);
+    ASSERT_TRUE(h.load(kLevelScenes[kLevelCount - 1]));
+    h.step();
+    BirdSortManager::BIRDMANAGER->next();
+    h.step();
+    EXPECT_EQ(h.activeSceneName(), kLevelScenes[kLevelCount - 1]);
+    EXPECT_EQ(h.prefs().getInt(kBirdSortLevelKey), 4);
+}
+
 TEST_F(BirdSortScenes, NextAtTheLastLevelGoesHomeAndElsewhereCoversTheLoad) {
     h.prefs().setInt(shell::kUnlockedLevelKey, 9);
     ASSERT_TRUE(h.load(kLevelScenes[3]));

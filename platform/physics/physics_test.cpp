@@ -747,6 +747,34 @@ TEST_F(ControllerTest, Cases) {
     }
 }
 
+TEST_F(ControllerTest, KinematicCollidersBlockDynamicBodiesDoNot) {
+    struct Case {
+        bool kinematic;
+        bool blocked;
+    };
+    const Case cases[] = {{true, true}, {false, false}};
+    int row = 0;
+    for (const Case& c : cases) {
+        glm::vec3 o(0, 0, 50.0f * row++);
+        floorAt(0, o);
+        GameObject& wall = make("Wall", o + glm::vec3(3, 1, 0));
+        box(wall, {1, 2, 6});
+        body(wall, c.kinematic, false);
+        CharacterController& cc = player(o + glm::vec3(0, 0.01f, 0));
+        walk(cc, {0, 0, 0}, 2);
+        walk(cc, {2, 0, 0}, 100);  // 2 s at 2 units/s
+        float x = cc.transform().position().x - o.x;
+        if (c.blocked) {
+            EXPECT_NEAR(x, 2.0f, 0.06f) << "stops at the kinematic wall";
+        } else {
+            EXPECT_GT(x, 3.5f) << "walks through a dynamic body";
+        }
+        destroy(cc.gameObject());
+        destroy(wall);
+        steps(1);
+    }
+}
+
 TEST_F(ControllerTest, SlidesAlongWallsAndReportsVelocity) {
     floorAt(0);
     box(make("Wall", {2.5f, 2, 0}), {1, 4, 40});

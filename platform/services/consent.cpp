@@ -286,8 +286,22 @@ void DialogConsentBackend::store(ConsentStatus status) {
 // ---- scripted ----
 
 void ScriptedConsentBackend::pushChoice(ConsentChoice choice) {
+    std::function<void(std::optional<FormError>, ConsentChoice)> answer;
+    {
+        std::lock_guard lock(mutex_);
+        if (waiting_) {
+            answer = std::move(waiting_);
+            waiting_ = nullptr;
+        } else {
+            choices_.push_back(choice);
+        }
+    }
+    if (answer) answer(std::nullopt, choice);
+}
+
+bool ScriptedConsentBackend::formShowing() const {
     std::lock_guard lock(mutex_);
-    choices_.push_back(choice);
+    return static_cast<bool>(waiting_);
 }
 
 ConsentBackend::Update ScriptedConsentBackend::update(const ConsentRequestParameters& params,
@@ -304,15 +318,23 @@ std::optional<FormError> ScriptedConsentBackend::loadForm() {
 }
 
 void ScriptedConsentBackend::present(std::function<void(std::optional<FormError>, ConsentChoice)> done) {
-    ConsentChoice choice = ConsentChoice::Dismiss;
+    if (showError) return done(showError, ConsentChoice::Dismiss);
+    ConsentChoice choice;
     {
         std::lock_guard lock(mutex_);
-        if (!choices_.empty()) {
-            choice = choices_.front();
-            choices_.erase(choices_.begin());
+        if (choices_.empty()) {
+            if (waiting_) {
+                // One form at a time, as on a phone.
+                done(FormError{3, "a consent form is already showing"}, ConsentChoice::Dismiss);
+                return;
+            }
+            waiting_ = std::move(done);
+            return;
         }
+        choice = choices_.front();
+        choices_.erase(choices_.begin());
     }
-    done(showError, choice);
+    done(std::nullopt, choice);
 }
 
 ConsentStatus ScriptedConsentBackend::loadStored() {

@@ -138,8 +138,10 @@ public:
     std::optional<FormError> loadError;
     std::optional<FormError> showError;
 
-    // The user's answers to the next shown forms, in order; Dismiss once they run out.
+    // The user's answers to shown forms, in order. A form shown with no answer waiting
+    // stays up (as a user who has not pressed anything yet) until one is pushed.
     void pushChoice(ConsentChoice choice);
+    bool formShowing() const;
 
     Update update(const ConsentRequestParameters& params, ConsentStatus stored) override;
     std::optional<FormError> loadForm() override;
@@ -154,6 +156,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<ConsentChoice> choices_;
+    std::function<void(std::optional<FormError>, ConsentChoice)> waiting_;
     std::vector<std::string> calls_;
     ConsentStatus stored_ = ConsentStatus::Unknown;
 };

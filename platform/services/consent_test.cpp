@@ -89,6 +89,22 @@ TEST_F(ConsentTest, TheFormComesBackAfterEachDismissalUntilConsentIsGiven) {
     EXPECT_EQ(again.shows.load(), 0);
 }
 
+TEST_F(ConsentTest, AFormWithNoAnswerYetStaysUpUntilTheUserAnswers) {
+    Chain chain;
+    chain.start();
+    ASSERT_TRUE(WorkerPool::waitIdle());
+    EXPECT_EQ(chain.shows.load(), 1);
+    EXPECT_TRUE(sdk->formShowing());
+    EXPECT_EQ(sdk->count("loadForm"), 1) << "nobody answered, so nothing may be loaded again";
+    sdk->pushChoice(ConsentChoice::Dismiss);
+    ASSERT_TRUE(WorkerPool::waitIdle());
+    EXPECT_EQ(chain.shows.load(), 2);
+    sdk->pushChoice(ConsentChoice::Accept);
+    ASSERT_TRUE(WorkerPool::waitIdle());
+    EXPECT_FALSE(sdk->formShowing());
+    EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Obtained);
+}
+
 TEST_F(ConsentTest, OutcomesOfTheChain) {
     struct Case {
         const char* name;
@@ -131,6 +147,7 @@ TEST_F(ConsentTest, AFormIsShownOnceAndOwnedCallbacksReachTheMainThreadWhileTheO
     ASSERT_TRUE(form);
 
     GameObject* loader = h.find("Loader");
+    sdk->pushChoice(ConsentChoice::Dismiss);
     std::thread::id where;
     std::optional<FormError> first, second;
     bool firstCalled = false, secondCalled = false;

@@ -2,6 +2,7 @@
 #include "birdsort/scenes/scenes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -282,7 +283,12 @@ void buildLevelScene(SceneBuilder& scene, int slot) {
 
     // A level opened straight away (not through the picker) brings its own puzzle UI.
     if (!SharedUIManager::Instance) puzzleUi(scene);
-    boardCamera(scene);
+    const int total = static_cast<int>(level.branches.size()) + level.rewardBranches;
+    // Frame the rows (birds stand 0.7 above their branch) inside the band the HUD leaves free.
+    const float top = branchPlace(0, total).trunk.y + 0.75f;
+    const float bottom = branchPlace(total - 1, total).trunk.y - 0.3f;
+    boardCamera(scene).gameObject().getComponent<BoardCamera>()->halfHeight =
+        std::max(4.2f, std::max(std::abs(top), std::abs(bottom)) / 0.72f);
     trunks(scene);
 
     auto& managerObject = scene.object("Bird Sort Manager");
@@ -304,7 +310,6 @@ void buildLevelScene(SceneBuilder& scene, int slot) {
     veil.color = {0.04f, 0.06f, 0.15f, 0.45f};
     manager.fadeImage = &hidden(veil.gameObject());
 
-    const int total = static_cast<int>(level.branches.size()) + level.rewardBranches;
     for (int i = 0; i < total; ++i) {
         const std::string birds =
             i < static_cast<int>(level.branches.size()) ? level.branches[std::size_t(i)] : "";

@@ -1,6 +1,5 @@
 #pragma once
-// The level camera: keeps the whole board in view whatever the screen's shape, and turns
-// screen presses into rays (through the main camera) for the press events on the branches' colliders.
+// The level camera: keeps the whole board in view whatever the screen's shape.
 
 #include "platform/core/component.h"
 

@@ -517,9 +517,14 @@ TEST_F(PhysicsTest, RaycastCases) {
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->collider->gameObject().name(), "Around");
     EXPECT_NEAR(outside->distance, 7, 1e-3f);
-    // A zero direction or a non-positive length hits nothing.
+    // A zero direction, a non-positive length or a NaN hits nothing.
+    const float nan = std::nanf("");
     EXPECT_FALSE(Physics::raycast({0, 0, -10}, {0, 0, 0}));
     EXPECT_FALSE(Physics::raycast({0, 0, -10}, {0, 0, 1}, 0));
+    EXPECT_FALSE(Physics::raycast({nan, 0, -10}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::raycast({0, 0, -10}, {0, nan, 1}));
+    EXPECT_FALSE(Physics::sphereCast({nan, 0, -10}, 1, {0, 0, 1}));
+    EXPECT_FALSE(Physics::checkSphere({0, nan, 0}, 1));
 }
 
 TEST_F(PhysicsTest, RaycastAllIsSortedAndHitTransformsAreBodies) {

@@ -17,6 +17,10 @@ using physics_detail::gl;
 
 namespace {
 
+bool finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 struct Filter {
     int layerMask;
     bool triggers;
@@ -99,7 +103,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 void rayAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, int layerMask, bool triggers,
             std::vector<RaycastHit>& out) {
     out.clear();
-    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return;
+    if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) return;
     float len = glm::length(direction);
     if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0)) return;
     direction /= len;
@@ -145,7 +149,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 void overlap(glm::vec3 centre, float radius, int layerMask, bool triggers, std::vector<Collider*>& out) {
     out.clear();
-    if (!(radius >= 0) || !std::isfinite(radius)) return;
+    if (!(radius >= 0) || !std::isfinite(radius) || !finite(centre)) return;
     PhysicsSystem::QueryScenes scenes = physicsSystem().queryScenes();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
@@ -211,7 +215,7 @@ std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float m
 std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                                      int layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0) || !(radius > 0) ||
+    if (!finite(origin) || !(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0) || !(radius > 0) ||
         !std::isfinite(radius))
         return std::nullopt;
     direction /= len;

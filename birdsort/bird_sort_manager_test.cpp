@@ -12,7 +12,7 @@
 namespace birdsort {
 namespace {
 
-using testing::BoardSpec;
+using testing::BoardSetup;
 using testing::BoardTest;
 using testing::Side;
 

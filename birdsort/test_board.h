@@ -21,7 +21,7 @@ namespace birdsort::testing {
 
 enum class Side { Left, Right, None };
 
-struct BoardSpec {
+struct BoardSetup {
     std::vector<std::string> branches;  // bottom to top, as in the level tables
     int inPlay = -1;                    // -1: every listed branch
     Side side = Side::None;             // None: full sets stay (no fly-away)
@@ -43,27 +43,27 @@ protected:
     SharedUIManager* ui = nullptr;
     std::vector<platform::GameObject*> branches;
 
-    void build(const BoardSpec& spec) {
+    void build(const BoardSetup& setup) {
         h.loadBuilt("Board", [&](platform::SceneBuilder& b) {
-            if (spec.withUi) buildUi(b);
+            if (setup.withUi) buildUi(b);
             auto& left = b.object("FaceLeft").at({-8, 1, 0});
             auto& right = b.object("FaceRight").at({8, 1, 0}).rotated({0, 180, 0});
             auto& m = b.object("Manager").add<BirdSortManager>();
             m.PairInLevels = {4};
-            m.BranchesNumber = {spec.inPlay >= 0 ? spec.inPlay : int(spec.branches.size())};
+            m.BranchesNumber = {setup.inPlay >= 0 ? setup.inPlay : int(setup.branches.size())};
             m.LevelIndex = 0;
-            m.FlySpeed = spec.flySpeed;
+            m.FlySpeed = setup.flySpeed;
             m.SaveRotationLeft = &left.transform();
             m.SaveRotationRight = &right.transform();
-            for (int i = 0; i < int(spec.branches.size()); ++i) {
+            for (int i = 0; i < int(setup.branches.size()); ++i) {
                 auto& br = b.object("Branch" + std::to_string(i)).at(branchPosition(i));
                 br.add<platform::BoxCollider2D>().setSize({2.5f, 0.8f});
                 auto& sb = br.add<SortBranch>();
-                sb.IsLeftBranch = spec.side == Side::Left;
-                sb.IsRightBranch = spec.side == Side::Right;
+                sb.IsLeftBranch = setup.side == Side::Left;
+                sb.IsRightBranch = setup.side == Side::Right;
                 auto& points = br.child("Points");
                 for (int p = 0; p < 4; ++p) points.child(fmt::format("P{}", p)).at(pointOffset(p));
-                const std::string& birds = spec.branches[i];
+                const std::string& birds = setup.branches[i];
                 // Child 1 is the top bird: create from the top down.
                 for (int k = int(birds.size()) - 1; k >= 0; --k) {
                     auto& bird =

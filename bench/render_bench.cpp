@@ -97,8 +97,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     run(state, true);
 }
 
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

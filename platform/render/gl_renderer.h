@@ -23,6 +23,13 @@ class Texture;
 class RenderTexture;
 struct OverlayVertex;
 
+// One instanced mesh draw's data: the model matrix and its normal matrix (inverse
+// transpose, worked out on the CPU so the vertex shader inverts nothing per vertex).
+struct GlInstance {
+    glm::mat4 model;
+    glm::vec3 normal[3];
+};
+
 class GlRenderer : public RenderBackend {
 public:
     GlRenderer();
@@ -86,7 +93,7 @@ private:
 
     std::vector<DrawItem> items_;
     std::vector<Batch> batches_;
-    std::vector<glm::mat4> instances_;
+    std::vector<GlInstance> instances_;
     std::vector<DynVertex> dynVertices_;
     std::vector<Camera*> order_;
     const Material* boundMaterial_ = nullptr;

@@ -18,20 +18,25 @@ void NullRenderer::render() {
             CameraDraws& rec = cameras_[cameraCount_++];
             rec.camera = cam;
             rec.draws.clear();
-            const Material* lastMat = nullptr;
-            const Mesh* lastMesh = nullptr;
-            const Texture* lastTex = nullptr;
+            // The calls the GL backend makes: opaque equal meshes instance together,
+            // transparent meshes go one by one, consecutive 2D geometry of one material
+            // and texture merges; a sky clear is one more.
+            if (cam->clearFlags == ClearFlags::Skybox) ++stats_.drawCalls;
+            const DrawItem* last = nullptr;
             for (const DrawItem& it : scratch_) {
                 it.renderer->markDrawn(frames_);
                 rec.draws.push_back({it.renderer, it.material, it.queue, it.sortingOrder, it.distance,
                                      it.mesh != nullptr, it.vertexCount});
-                // The calls the GL backend would make: a new one whenever the state changes.
-                if (it.material != lastMat || it.mesh != lastMesh || it.texture != lastTex ||
-                    it.queue >= RenderQueue::kFirstTransparent)
-                    ++stats_.drawCalls;
-                lastMat = it.material;
-                lastMesh = it.mesh;
-                lastTex = it.texture;
+                const bool transparent = it.queue >= RenderQueue::kFirstTransparent;
+                bool joins = false;
+                if (last && last->material == it.material && last->texture == it.texture) {
+                    if (it.mesh)
+                        joins = !transparent && last->mesh == it.mesh;
+                    else
+                        joins = !last->mesh;
+                }
+                if (!joins) ++stats_.drawCalls;
+                last = &it;
                 if (!it.mesh && dynamic_cast<const ParticleSystem*>(it.renderer))
                     stats_.particles += static_cast<int>(it.vertexCount / 6);
             }

@@ -97,7 +97,7 @@ void buildScene(SceneBuilder& scene, int variant) {
     cam.clearFlags = ClearFlags::Skybox;
     cam.fieldOfView = 55;
 
-    auto& sun = scene.object("Sun").rotated({50, -30, 0}).add<Light>();
+    auto& sun = scene.object("Sun").rotated({40, 60, 0}).add<Light>();
     sun.intensity = 1.0f;
 
     auto& ground = scene.object("Ground").at({0, -0.75f, 0}).scaled(0.5f).add<MeshRenderer>();

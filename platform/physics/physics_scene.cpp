@@ -52,6 +52,11 @@ double seconds(SteadyClock::time_point a, SteadyClock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+bool finitePose(glm::vec3 p, glm::quat q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 // One collider stands for the whole object (no compound to tell apart by point).
 bool singleShape(const btCollisionObject* o) {
     if (o->getUserIndex() != physics_detail::kBodyObject) return true;
@@ -307,7 +312,13 @@ void PhysicsScene::attach(Collider& c) {
     o.setCollisionFlags(flags);
     o.setFriction(c.material_.friction);
     o.setRestitution(c.material_.bounciness);
-    o.setWorldTransform(shapePose(c));
+    btTransform pose = shapePose(c);
+    if (!finitePose(gl(pose.getOrigin()), gl(pose.getRotation()))) {
+        log::warn("physics: '{}' has a non-finite pose; its collider starts at the origin",
+                  c.gameObject().name());
+        pose.setIdentity();
+    }
+    o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(o.getWorldTransform());
     o.forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bw_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -333,6 +344,12 @@ void PhysicsScene::rebuildBody(Rigidbody& b) {
     const Transform& t = b.transform();
     glm::vec3 bodyPos = t.position();
     glm::quat bodyRot = t.rotation();
+    if (!finitePose(bodyPos, bodyRot)) {
+        log::warn("physics: '{}' has a non-finite pose; its body starts at the origin",
+                  b.gameObject().name());
+        bodyPos = glm::vec3(0);
+        bodyRot = glm::quat(1, 0, 0, 0);
+    }
     glm::quat invRot = glm::inverse(bodyRot);
 
     btCollisionShape* shape = nullptr;
@@ -425,6 +442,12 @@ void PhysicsScene::syncFromTransforms() {
         if (!b->inWorld_) continue;
         const Transform& t = b->transform();
         if (t.version() == b->syncedVersion_) continue;
+        b->syncedVersion_ = t.version();
+        if (!finitePose(t.position(), t.rotation())) {
+            log::warn("physics: '{}' was moved to a non-finite pose; its body stays where it was",
+                      b->gameObject().name());
+            continue;
+        }
         // Code wrote the transform: teleport, keeping the velocity of a dynamic body.
         btTransform pose = bt(t.position(), t.rotation());
         b->body_->setWorldTransform(pose);
@@ -445,6 +468,11 @@ void PhysicsScene::syncFromTransforms() {
         const Transform& t = c->transform();
         if (t.version() == c->syncedVersion_) continue;
         c->syncedVersion_ = t.version();
+        if (!finitePose(t.position(), t.rotation())) {
+            log::warn("physics: '{}' was moved to a non-finite pose; its collider stays where it was",
+                      c->gameObject().name());
+            continue;
+        }
         glm::vec3 scale = glm::abs(t.lossyScale());
         if (glm::any(glm::greaterThan(glm::abs(scale - c->shapeScale_), glm::vec3(1e-6f)))) {
             attach(*c);  // new size: new shape

@@ -2,6 +2,7 @@
 // fixed delta (one physics step per frame).
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,24 @@ TEST_F(PhysicsTest, WritingTheTransformTeleportsTheBody) {
     // The old place is empty, the new one is not.
     EXPECT_FALSE(Physics::checkSphere({0.02f, 0, 0}, 0.1f));
     EXPECT_TRUE(Physics::checkSphere({100.02f, 0, 0}, 0.1f));
+}
+
+TEST_F(PhysicsTest, ANonFinitePoseLeavesTheBodyWhereItWas) {
+    GameObject& g = make("Ball", {1, 2, 3});
+    g.addComponent<SphereCollider>();
+    Rigidbody& rb = body(g, false, false);
+    GameObject& wall = make("Wall", {0, 0, 10});
+    box(wall);
+    steps(1);
+    g.transform().setPosition({std::nanf(""), 0, 0});
+    wall.transform().setPosition({0, std::numeric_limits<float>::infinity(), 10});
+    steps(3);
+    EXPECT_EQ(rb.velocity(), glm::vec3(0));
+    EXPECT_TRUE(Physics::checkSphere({1, 2, 3}, 0.1f)) << "the body stayed";
+    EXPECT_TRUE(Physics::checkSphere({0, 0, 10}, 0.1f)) << "the wall stayed";
+    g.transform().setPosition({5, 5, 5});
+    steps(1);
+    EXPECT_TRUE(Physics::checkSphere({5, 5, 5}, 0.1f)) << "a finite pose works again";
 }
 
 TEST_F(PhysicsTest, KinematicMovePushesDynamicBodiesAndTogglingKinematicWorks) {

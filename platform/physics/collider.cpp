@@ -121,8 +121,13 @@ namespace {
 constexpr float kMinSize = 1e-4f;
 
 // Bullet keeps a margin inside boxes; thin boxes need a smaller one.
+// Non-finite sizes (bad scene data) become the smallest shape rather than poison Bullet.
+float sane(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
 std::unique_ptr<btCollisionShape> box(glm::vec3 half) {
-    half = glm::max(half, glm::vec3(kMinSize));
+    for (int i = 0; i < 3; ++i) half[i] = std::max(sane(half[i]), kMinSize);
     auto s = std::make_unique<btBoxShape>(bt(half));
     float smallest = std::min({half.x, half.y, half.z});
     s->setMargin(std::min(0.04f, smallest * 0.5f));
@@ -164,7 +169,7 @@ bool BoxCollider::containsLocal(glm::vec3 p) const {
 std::unique_ptr<btCollisionShape> SphereCollider::makeShape(glm::vec3 scale, glm::vec3& offset, bool) {
     offset = center_ * scale;
     float s = std::max({scale.x, scale.y, scale.z});
-    return std::make_unique<btSphereShape>(std::max(kMinSize, std::abs(radius_) * s));
+    return std::make_unique<btSphereShape>(std::max(kMinSize, sane(std::abs(radius_) * s)));
 }
 
 bool SphereCollider::containsLocal(glm::vec3 p) const {
@@ -188,8 +193,8 @@ void capsuleDims(glm::vec3 scale, int axis, float radius, float height, float& r
     float across = 0;
     for (int i = 0; i < 3; ++i)
         if (i != axis) across = std::max(across, scale[i]);
-    r = std::max(kMinSize, std::abs(radius) * across);
-    float h = std::abs(height) * scale[axis];
+    r = std::max(kMinSize, sane(std::abs(radius) * across));
+    float h = sane(std::abs(height) * scale[axis]);
     halfSegment = std::max(0.0f, h * 0.5f - r);
 }
 }  // namespace
@@ -281,7 +286,7 @@ bool BoxCollider2D::containsLocal(glm::vec3 p) const {
 
 std::unique_ptr<btCollisionShape> CircleCollider2D::makeShape(glm::vec3 scale, glm::vec3& offset, bool) {
     offset = glm::vec3(offset_, 0) * scale;
-    float r = std::max(kMinSize, std::abs(radius_) * std::max(scale.x, scale.y));
+    float r = std::max(kMinSize, sane(std::abs(radius_) * std::max(scale.x, scale.y)));
     return std::make_unique<btCylinderShapeZ>(btVector3(r, r, kCollider2DHalfDepth));
 }
 

@@ -53,9 +53,10 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (a == "--window") {
             int w = 0, h = 0;
             char x = 0;
-            if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
-                std::fprintf(stderr, "spacehub: --window wants WxH, e.g. 1280x720 (got \"%s\")\n", v->c_str());
+            if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
+                std::fprintf(stderr, "spacehub: --window wants WxH, e.g. 1280x720 (got \"%s\")\n",
+                             v->c_str());
                 return std::nullopt;
             }
             o.window = {w, h};
@@ -76,16 +77,8 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const auto launched = std::chrono::steady_clock::now();
-    auto options = parse(argc, argv);
-    if (!options) {
-        usage();
-        return 2;
-    }
-
+int run(const Options& opts, std::chrono::steady_clock::time_point launched) {
+    const Options* options = &opts;
     platform::EngineConfig config;
     config.headless = false;
     config.windowSize = options->window;
@@ -117,10 +110,26 @@ int main(int argc, char** argv) {
     engine.framePresented().add([&] {
         if (engine.framesPresented() == 1) {
             const auto ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched)
+                    .count();
             platform::log::info("first frame presented {:.0f} ms after launch", ms);
         }
         if (!options->script.empty()) autopilot.tick(engine);
     });
     return engine.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
+    auto options = parse(argc, argv);
+    if (!options) {
+        usage();
+        return 2;
+    }
+    const int code = run(*options, launched);
+    // Everything SDL opened (its D-Bus connection included) is closed before exit.
+    SDL_Quit();
+    return code;
 }

@@ -145,14 +145,17 @@ void ConsentSdk::runShow(std::shared_ptr<ConsentForm> form, ErrorCallback cb) {
         });
     };
     if (used) return finish(FormError{3, "this consent form was already shown; load a new one"});
-    backend->present([backend, finish](std::optional<FormError> error, ConsentChoice choice) {
+    // The backend may keep this answer waiting (a form nobody has answered yet): it must
+    // not keep its own backend alive through it.
+    std::weak_ptr<ConsentBackend> weak = backend;
+    backend->present([weak, finish](std::optional<FormError> error, ConsentChoice choice) {
         if (!error && choice == ConsentChoice::Accept) {
             {
                 auto& s = sdk();
                 std::lock_guard lock(s.mutex);
                 s.status = ConsentStatus::Obtained;
             }
-            backend->store(ConsentStatus::Obtained);
+            if (auto b = weak.lock()) b->store(ConsentStatus::Obtained);
         }
         finish(error);
     });

@@ -3,6 +3,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/log.h"
+#include "shell/ads/banner_ads.h"
+#include "shell/ads/remote_config_loader.h"
 #include "shell/constants.h"
 #include "shell/privacy_splash.h"
 #include "shell/scenes/art.h"
@@ -59,6 +61,13 @@ void addPersistentObjects(platform::SceneBuilder& scene) {
     sound.musicSource = &music;
     sound.sfxSource = &sfx;
     sound.levelFail_CompleteSource = &jingles;
+
+    // The advertising glue: remote configuration and consent act on this scene's first
+    // frame; the corner banner controllers live on for the whole run.
+    scene.object("RemoteConfigLoader").add<RemoteConfigLoader>();
+    scene.object("ConsentFormLoader").add<ConsentFormLoader>();
+    scene.object("BottomLeftBannerAd").add<BottomLeftBannerAd>();
+    scene.object("TopRightBannerAd").add<TopRightBannerAd>();
 }
 
 void buildBootScene(platform::SceneBuilder& scene) {

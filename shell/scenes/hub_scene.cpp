@@ -3,6 +3,7 @@
 // the shop, settings and loading panels above everything.
 #include "platform/core/world.h"
 #include "platform/ui/style.h"
+#include "shell/ads/banner_ads.h"
 #include "shell/constants.h"
 #include "shell/main_menu.h"
 #include "shell/safe_area_fitter.h"
@@ -154,6 +155,8 @@ void buildHubScene(platform::SceneBuilder& scene) {
     // ---- panels (above the menu, hidden) ----
     platform::GameObject* card = nullptr;
     platform::GameObject& shop = modal(root, "Shop", "Shop", {640, 470}, card);
+    // While the shop is open the bottom-left banner shows beside it.
+    shop.add<BannerOnEnable>().IsEnableBoth = false;
     struct Offer {
         const char* name;
         const char* text;
@@ -179,6 +182,8 @@ void buildHubScene(platform::SceneBuilder& scene) {
     shop.setActive(false);
 
     platform::GameObject& settings = modal(root, "Settings", "Settings", {640, 470}, card);
+    // Both corner banners frame the settings card.
+    settings.add<DualBannerOnEnable>();
     const Offer settingsRows[] = {
         {"RateButton", "Rate the app", &MainMenu_ZRV::rateUsApp, Style::Primary, 110},
         {"MoreAppsButton", "More games", &MainMenu_ZRV::OpenMoreapps, Style::Secondary, 20},

@@ -257,5 +257,53 @@ TEST_F(RenderWindow, SceneShowsItsObjects) {
     EXPECT_GE(blueShades.size(), 2u);
 }
 
+// A camera drawing into a render texture: the texture holds its picture (read back)
+// and a material in the window shows it.
+TEST_F(RenderWindow, RenderTextureShowsWhatItsCameraSees) {
+    EngineConfig cfg;
+    cfg.headless = false;
+    cfg.vsync = false;
+    cfg.windowSize = {160, 120};
+    auto target = RenderTexture::create(64, 64);
+    cfg.buildList = {{"RT", [target](SceneBuilder& s) {
+                          auto& rtCam = s.object("Probe").at({100, 0, -3}).add<Camera>();
+                          rtCam.targetTexture = target;
+                          rtCam.backgroundColor = {0, 0, 0, 1};
+                          auto& red = s.object("Red").at({100, 0, 0}).add<MeshRenderer>();
+                          red.mesh = Mesh::primitive(PrimitiveType::Cube);
+                          red.sharedMaterial = Material::create("Unlit/Color", {1, 0, 0, 1});
+
+                          auto& main = s.object("Main Camera").at({0, 0, -2});
+                          main.setTag(kMainCameraTag);
+                          main.add<Camera>().backgroundColor = {0, 0, 1, 1};
+                          auto& screen = s.object("Screen").scaled(3).add<MeshRenderer>();
+                          screen.mesh = Mesh::primitive(PrimitiveType::Quad);
+                          screen.sharedMaterial = Material::create("Unlit/Texture");
+                          screen.sharedMaterial->setMainTexture(target);
+                      }}};
+    Engine engine(cfg);
+    ASSERT_TRUE(engine.ok()) << engine.error();
+    QualitySettings::setQualityLevel("Low");
+    engine.start("RT");
+    engine.step();
+    const fs::path file = fs::temp_directory_path() / "spacehub-render-test" / "rt.png";
+    fs::create_directories(file.parent_path());
+    engine.requestScreenshot(file);
+    engine.step();
+    ASSERT_TRUE(target->readPixels());
+    // The probe sees the red cube in its centre and black around it.
+    glm::vec4 centre = target->pixel(32, 32), corner = target->pixel(1, 1);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_LT(centre.b, 0.1f);
+    EXPECT_LT(corner.r, 0.1f);
+    // The window shows that picture on the quad: red in the middle, not the blue sky.
+    Image img = loadPng(file);
+    ASSERT_FALSE(img.rgba.empty());
+    const std::uint8_t* mid = img.rgba.data() + (static_cast<std::size_t>(img.h / 2) * img.w + img.w / 2) * 4;
+    EXPECT_GT(mid[0], 200);
+    EXPECT_LT(mid[2], 60);
+    QualitySettings::setQualityLevel(QualitySettings::kDefaultLevel);
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -39,8 +39,10 @@ public:
     float orthographicSize = 5;  // half the view height in world units (orthographic)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    ClearFlags clearFlags = ClearFlags::SolidColor;
-    glm::vec4 backgroundColor{11 / 255.f, 16 / 255.f, 38 / 255.f, 1};  // the deep-space background
+    // The default sky is the app's deep-space gradient (#1B2450 at the bottom to #0B1026
+    // at the top); SolidColor clears to backgroundColor alone.
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    glm::vec4 backgroundColor{11 / 255.f, 16 / 255.f, 38 / 255.f, 1};
     glm::vec4 skyHorizonColor{27 / 255.f, 36 / 255.f, 80 / 255.f, 1};
     float depth = 0;
     glm::vec4 rect{0, 0, 1, 1};                    // viewport: x, y, w, h in 0..1

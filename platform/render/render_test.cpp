@@ -307,13 +307,31 @@ TEST_F(RenderScene, EqualOpaqueItemsShareBatchesByMaterial) {
     auto red = Material::create("Standard", {1, 0, 0, 1});
     auto blue = Material::create("Standard", {0, 0, 1, 1});
     h.loadBuilt("T", [&](SceneBuilder& s) {
-        camera(s);
+        camera(s).clearFlags = ClearFlags::SolidColor;  // no sky quad in the count
         for (int i = 0; i < 10; ++i) cube(s, "c", {float(i % 5) - 2, float(i / 5), 0}, i % 2 ? red : blue);
     });
     h.step();
     // Interleaved in creation, grouped when drawn: one call per material.
     EXPECT_EQ(null()->drawCount(), 10);
     EXPECT_EQ(null()->lastFrame().drawCalls, 2);
+}
+
+TEST_F(RenderScene, TransparentMeshesDrawOneByOneTwoDGeometryMerges) {
+    auto glass = Material::create("Transparent");
+    auto fx = Material::create("Particles/Additive");
+    h.loadBuilt("T", [&](SceneBuilder& s) {
+        camera(s).clearFlags = ClearFlags::SolidColor;
+        for (int i = 0; i < 3; ++i) cube(s, "g", {float(i), 0, float(i)}, glass);
+        for (int i = 0; i < 3; ++i) {
+            auto& p = s.object("fx").at({float(i), 0, -float(i) - 2}).add<ParticleSystem>();
+            p.sharedMaterial = fx;
+            p.emit(5);
+        }
+    });
+    h.step();
+    EXPECT_EQ(null()->drawCount(), 6);
+    // Three glass cubes in their own calls (order matters), the three effects in one.
+    EXPECT_EQ(null()->lastFrame().drawCalls, 4);
 }
 
 TEST(Materials, StatePropertiesChangeHowItDraws) {

@@ -268,6 +268,7 @@ TEST_F(RenderWindow, RenderTextureShowsWhatItsCameraSees) {
     cfg.buildList = {{"RT", [target](SceneBuilder& s) {
                           auto& rtCam = s.object("Probe").at({100, 0, -3}).add<Camera>();
                           rtCam.targetTexture = target;
+                          rtCam.clearFlags = ClearFlags::SolidColor;
                           rtCam.backgroundColor = {0, 0, 0, 1};
                           auto& red = s.object("Red").at({100, 0, 0}).add<MeshRenderer>();
                           red.mesh = Mesh::primitive(PrimitiveType::Cube);
@@ -275,7 +276,9 @@ TEST_F(RenderWindow, RenderTextureShowsWhatItsCameraSees) {
 
                           auto& main = s.object("Main Camera").at({0, 0, -2});
                           main.setTag(kMainCameraTag);
-                          main.add<Camera>().backgroundColor = {0, 0, 1, 1};
+                          auto& mainCam = main.add<Camera>();
+                          mainCam.clearFlags = ClearFlags::SolidColor;
+                          mainCam.backgroundColor = {0, 0, 1, 1};
                           auto& screen = s.object("Screen").scaled(3).add<MeshRenderer>();
                           screen.mesh = Mesh::primitive(PrimitiveType::Quad);
                           screen.sharedMaterial = Material::create("Unlit/Texture");

@@ -23,8 +23,11 @@ GameObject* findIn(GameObject& g, std::string_view name) {
 Harness::Harness(HarnessOptions options) : log_(std::make_unique<LogCapture>()) {
     if (options.captureLog) {
         // Lines still reach stderr, so a failing test shows what the engine said.
-        log::setSink([lines = &log_->lines](log::Level level, std::string_view line) {
-            lines->emplace_back(line);
+        log::setSink([capture = log_.get()](log::Level level, std::string_view line) {
+            {
+                std::lock_guard lock(capture->mutex);
+                capture->lines.emplace_back(line);
+            }
             const char* tag = level == log::Level::Error ? "error" : level == log::Level::Warn ? "warn" : "info";
             fmt::print(stderr, "[{}] {}\n", tag, line);
         });
@@ -124,9 +127,20 @@ GameObject* Harness::find(std::string_view nameOrPath) const {
 std::string Harness::activeSceneName() const { return engine_->world().activeScene().name(); }
 
 bool Harness::logged(std::string_view substring) const {
+    std::lock_guard lock(log_->mutex);
     for (const auto& line : log_->lines)
         if (line.find(substring) != std::string::npos) return true;
     return false;
+}
+
+std::vector<std::string> Harness::logLines() const {
+    std::lock_guard lock(log_->mutex);
+    return log_->lines;
+}
+
+void Harness::clearLog() {
+    std::lock_guard lock(log_->mutex);
+    log_->lines.clear();
 }
 
 }  // namespace platform::testing

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,13 +77,15 @@ public:
     }
     std::string activeSceneName() const;
 
-    // Log lines captured since construction (or clearLog()).
-    const std::vector<std::string>& logLines() const { return log_->lines; }
+    // Log lines captured since construction (or clearLog()). Worker threads log too, so
+    // these take the capture's lock.
+    std::vector<std::string> logLines() const;
     bool logged(std::string_view substring) const;
-    void clearLog() { log_->lines.clear(); }
+    void clearLog();
 
 private:
     struct LogCapture {
+        mutable std::mutex mutex;
         std::vector<std::string> lines;
     };
     std::unique_ptr<LogCapture> log_;

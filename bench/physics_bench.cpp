@@ -22,6 +22,10 @@ constexpr int kSteps = 500;
 constexpr double kDt = 0.02;
 using SteadyClock = std::chrono::steady_clock;
 
+double seconds() {
+    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+}
+
 glm::vec3 pilePosition(int i) {
     int layer = i / 100, row = (i / 10) % 10, col = i % 10;
     return {(col - 4.5f) * 1.1f, 0.6f + layer * 1.1f, (row - 4.5f) * 1.1f};
@@ -58,7 +62,7 @@ Figures runOurs() {
     PhysicsScene& ps = world.activeScene().extension<PhysicsScene>();
     ps.setTiming(true);
     Figures f;
-    auto t0 = SteadyClock::now();
+    const double t0 = seconds();
     for (int i = 0; i < kSteps; ++i) {
         world.step(kDt);
         const auto& t = ps.lastStepTimes();
@@ -67,7 +71,7 @@ Figures runOurs() {
         f.simulate += t.simulate;
         f.events += t.events;
     }
-    f.seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+    f.seconds = seconds() - t0;
     return f;
 }
 
@@ -114,9 +118,9 @@ Figures runRaw() {
     }
     world.stepSimulation(static_cast<btScalar>(kDt), 0);  // as ours: the first step is not timed
     Figures f;
-    auto t0 = SteadyClock::now();
+    const double t0 = seconds();
     for (int i = 0; i < kSteps; ++i) world.stepSimulation(static_cast<btScalar>(kDt), 0);
-    f.seconds = std::chrono::duration<double>(SteadyClock::now() - t0).count();
+    f.seconds = seconds() - t0;
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeRigidBody(&floorBody);
     return f;
@@ -125,10 +129,12 @@ Figures runRaw() {
 void report(benchmark::State& state, const Figures& f) {
     state.SetIterationTime(f.seconds);
     state.counters["ms_per_step"] = f.seconds * 1000.0 / kSteps;
-    if (f.syncIn + f.syncOut + f.events > 0) {
-        state.counters["sync_share_pct"] = 100.0 * (f.syncIn + f.syncOut) / f.seconds;
-        state.counters["event_share_pct"] = 100.0 * f.events / f.seconds;
-        state.counters["bullet_ms_per_step"] = f.simulate * 1000.0 / kSteps;
+    const double parts = f.syncIn + f.simulate + f.syncOut + f.events;
+    if (parts > 0) {
+        // Shares of the physics step (wall clock inside the step).
+        state.counters["sync_share_pct"] = 100.0 * (f.syncIn + f.syncOut) / parts;
+        state.counters["event_share_pct"] = 100.0 * f.events / parts;
+        state.counters["bullet_share_pct"] = 100.0 * f.simulate / parts;
     }
 }
 
@@ -189,7 +195,7 @@ void BM_NavBakeSmallLevel(benchmark::State& state) {
 
 BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

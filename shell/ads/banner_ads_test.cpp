@@ -2,6 +2,9 @@
 // scripted banner and ads backends.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/services/ads.h"
 #include "platform/services/banner_view.h"
 #include "platform/testing/harness.h"
@@ -33,8 +36,14 @@ struct Banners : ::testing::Test {
     void TearDown() override { RemoteConfigLoader::IsAdsEnable = true; }
 
     bool visible(CornerBannerAd& c) const { return c.bannerView && c.bannerView->isVisible(); }
-    // Events come from a worker and are handed over on the next frames.
-    void settle() { h.step(3); }
+    // Events come from a worker and are handed over on the next frames: give the worker
+    // real time between a few frames.
+    void settle() {
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            h.step();
+        }
+    }
 };
 
 }  // namespace

@@ -113,12 +113,14 @@ void main() {
     vec4 base = uColor * texture(uTex, vUv);
     if (uVertexColor == 1) base *= vColor;
     vec3 emission = uEmission;
+    float edgeGlow = 0.0;
     if (uDissolve == 1) {
         float n = 0.65 * noise(vObjPos * 7.0) + 0.35 * noise(vObjPos * 19.0);
         // Amount 0 keeps every fragment; 1 removes every one.
         float cut = uDissolveAmount * 1.02;
         if (n < cut) discard;
-        if (uDissolveAmount > 0.0 && n < cut + uEdgeWidth) emission += uEdgeColor.rgb * 2.0;
+        // A hot rim just outside the cut, fading over the edge width.
+        if (uDissolveAmount > 0.0) edgeGlow = 1.0 - smoothstep(cut, cut + max(uEdgeWidth, 1e-4), n);
     }
     vec3 rgb = base.rgb;
     if (uLit == 1) {
@@ -143,6 +145,7 @@ void main() {
         rgb = toGamma(albedo * light + spec);
     }
     rgb += emission;
+    rgb = mix(rgb, uEdgeColor.rgb * 1.3, edgeGlow);
     if (uFogMode != 0) {
         float d = length(uCamPos - vWorldPos);
         float keep = 1.0;

@@ -25,6 +25,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/time/time.h"
 

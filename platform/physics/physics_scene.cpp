@@ -260,8 +260,10 @@ btTransform shapePose(const Collider& c) {
 }  // namespace
 
 void PhysicsScene::detachFromWorld(Collider& c) {
-    if (dispatching_ && c.inWorld_) materializeAll();
-    if (c.object_ && c.inWorld_) bw_->world.removeCollisionObject(c.object_.get());
+    if (!c.inWorld_) return;
+    if (dispatching_) materializeAll();
+    bw_->world.removeCollisionObject(c.object_.get());
+    std::erase(ownColliders_, &c);
     c.inWorld_ = false;
 }
 
@@ -322,6 +324,7 @@ void PhysicsScene::attach(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     o.forceActivationState(moves ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     bw_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    ownColliders_.push_back(&c);
     c.inWorld_ = true;
     c.syncedVersion_ = c.transform().version();
 }
@@ -462,9 +465,8 @@ void PhysicsScene::syncFromTransforms() {
                 markDirty(*c);
     }
     if (!dirtyColliders_.empty()) flush();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->inWorld_) continue;
+    // Parts of bodies move with them; only colliders with their own objects need a look.
+    for (Collider* c : ownColliders_) {
         const Transform& t = c->transform();
         if (t.version() == c->syncedVersion_) continue;
         c->syncedVersion_ = t.version();
@@ -475,20 +477,25 @@ void PhysicsScene::syncFromTransforms() {
         }
         glm::vec3 scale = glm::abs(t.lossyScale());
         if (glm::any(glm::greaterThan(glm::abs(scale - c->shapeScale_), glm::vec3(1e-6f)))) {
-            attach(*c);  // new size: new shape
+            markDirty(*c);  // new size: a new shape, made below (not while walking the list)
             continue;
         }
         c->object_->setWorldTransform(shapePose(*c));
         bw_->world.updateSingleAabb(c->object_.get());
     }
+    if (!dirtyColliders_.empty()) flush();
 }
 
 // Objects moved to another scene (kept across loads, re-parented) take their bodies
 // and colliders to that scene's world.
 void PhysicsScene::migrateStrays() {
+    // A body's parts sit below its object, so they move scene with it.
     for (Rigidbody* b : bodies_)
-        if (&b->gameObject().scene() != &scene_) strayBodies_.push_back(b);
-    for (Collider* c : colliders_)
+        if (&b->gameObject().scene() != &scene_) {
+            strayBodies_.push_back(b);
+            strayColliders_.insert(strayColliders_.end(), b->colliders_.begin(), b->colliders_.end());
+        }
+    for (Collider* c : ownColliders_)
         if (&c->gameObject().scene() != &scene_) strayColliders_.push_back(c);
     if (strayBodies_.empty() && strayColliders_.empty()) return;
     for (Rigidbody* b : strayBodies_) {
@@ -496,6 +503,7 @@ void PhysicsScene::migrateStrays() {
         physicsSceneOf(*b).addBody(*b);
     }
     for (Collider* c : strayColliders_) {
+        if (c->scene_ != this) continue;  // listed twice
         removeCollider(*c);
         physicsSceneOf(*c).addCollider(*c);
     }

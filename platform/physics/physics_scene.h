@@ -114,7 +114,8 @@ private:
     Scene& scene_;
     PhysicsSystem* system_;
     std::unique_ptr<physics_detail::BulletWorld> bw_;
-    std::vector<Collider*> colliders_;  // registered, in registration order
+    std::vector<Collider*> colliders_;     // registered, in registration order
+    std::vector<Collider*> ownColliders_;  // those with an object of their own in the world
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;

@@ -741,6 +741,27 @@ TEST_F(RenderScene, OverlayIsRecordedPerFrameAndCleared) {
     EXPECT_EQ(whiteTexture().pixel(0, 0), glm::vec4(1));
 }
 
+TEST(Textures, BadPixelDataAndMissingFilesAreLoggedWithSafeResults) {
+    std::vector<std::string> lines;
+    auto old =
+        platform::log::setSink([&](platform::log::Level, std::string_view s) { lines.emplace_back(s); });
+    // Too few bytes for the size: never read past them; the texture shows magenta.
+    auto t = Texture::fromPixels(4, 4, std::vector<std::uint8_t>(10, 0));
+    EXPECT_EQ(t->pixels().size(), 64u);
+    EXPECT_EQ(t->pixel(3, 3), glm::vec4(1, 0, 1, 1));
+    auto missing = Texture::fromFile("/nonexistent/sprite.png");
+    platform::log::setSink(old);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(lines.size(), 2u);
+    // Reads outside the texture clamp to its edge.
+    auto g = Texture::fromPixels(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
+    EXPECT_EQ(g->pixel(-5, 0), glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(g->pixel(9, 9), glm::vec4(1));
+    auto before = g->revision();
+    g->markDirty();
+    EXPECT_NE(g->revision(), before);
+}
+
 // ---------------------------------------------------------------- settings
 
 TEST(RenderSettingsTest, FogFactorPerMode) {

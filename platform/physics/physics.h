@@ -3,7 +3,9 @@
 // and trigger events, scene queries and pointer events on colliders.
 //
 // Event rules (delivered after each fixed step, to every component on both objects
-// and on the objects of their bodies):
+// and on the objects of their bodies; disabled components too, so a script can wake up
+// on a contact, but never to one being destroyed). Solid colliders touch while Bullet
+// keeps a contact point for them (within 2 cm); triggers while they overlap.
 //   collision enter/stay/exit  two solid colliders, at least one on a non-kinematic body
 //   trigger enter/stay/exit    one side a trigger, at least one side on a body (kinematic
 //                              or a CharacterController included)

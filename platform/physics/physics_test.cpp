@@ -429,6 +429,7 @@ TEST_F(PhysicsTest, EventsReachEveryComponentOnBothObjectsAndTheBodyObject) {
     box(part);
     Recorder& partRec1 = *part.addComponent<Recorder>();
     Recorder& partRec2 = *part.addComponent<Recorder>();
+    partRec2.setEnabled(false);  // a disabled component still hears of contacts
     steps(60);
     EXPECT_EQ(rootRec.collisionEnter, 1);
     // Seen from the floor: the other object is the part, its transform the body's.

@@ -800,6 +800,37 @@ TEST_F(ControllerTest, KinematicCollidersBlockDynamicBodiesDoNot) {
     }
 }
 
+TEST_F(ControllerTest, WalksUpSlopesUnderTheLimitOnly) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    const Case cases[] = {{20, true}, {35, true}, {60, false}};
+    int row = 0;
+    for (const Case& c : cases) {
+        glm::vec3 o(0, 0, 50.0f * row++);
+        floorAt(0, o);
+        // A ramp rising along +x from x = 2, hinged at its lower edge.
+        GameObject& ramp = make("Ramp", o);
+        float rad = c.degrees * math::kDeg2Rad;
+        ramp.transform().setPosition(o + glm::vec3(2 + 5 * std::cos(rad), 5 * std::sin(rad) - 0.25f, 0));
+        ramp.transform().setRotation(math::euler(0, 0, c.degrees));
+        box(ramp, {10, 0.5f, 6});
+        CharacterController& cc = player(o + glm::vec3(0, 0.01f, 0));
+        walk(cc, {0, 0, 0}, 2);
+        walk(cc, {2, 0, 0}, 100);
+        float y = cc.transform().position().y;
+        if (c.climbs) {
+            EXPECT_GT(y, 0.5f) << c.degrees << " degrees";
+        } else {
+            EXPECT_LT(y, 0.35f) << c.degrees << " degrees";
+        }
+        destroy(cc.gameObject());
+        destroy(ramp);
+        steps(1);
+    }
+}
+
 TEST_F(ControllerTest, SlidesAlongWallsAndReportsVelocity) {
     floorAt(0);
     box(make("Wall", {2.5f, 2, 0}), {1, 4, 40});

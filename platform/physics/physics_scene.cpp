@@ -186,6 +186,7 @@ void PhysicsScene::removeCollider(Collider& c) {
 void PhysicsScene::addBody(Rigidbody& b) {
     if (b.scene_ == this) return;
     b.scene_ = this;
+    b.transform_ = &b.transform();  // fixed for the object's life; read every step
     bodies_.push_back(&b);
     markDirty(b);
     // Colliders already below it now move with it.
@@ -443,7 +444,7 @@ void PhysicsScene::flush() {
 void PhysicsScene::syncFromTransforms() {
     for (Rigidbody* b : bodies_) {
         if (!b->inWorld_) continue;
-        const Transform& t = b->transform();
+        const Transform& t = *b->transform_;
         if (t.version() == b->syncedVersion_) continue;
         b->syncedVersion_ = t.version();
         if (!finitePose(t.position(), t.rotation())) {
@@ -546,7 +547,7 @@ void PhysicsScene::syncBodiesOut() {
         } else if (!body.isActive()) {
             continue;
         }
-        Transform& t = b->transform();
+        Transform& t = *b->transform_;
         const btTransform& pose = body.getWorldTransform();
         t.setPositionAndRotation(gl(pose.getOrigin()), gl(pose.getRotation()));
         b->syncedVersion_ = t.version();

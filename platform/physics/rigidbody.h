@@ -129,6 +129,7 @@ private:
     glm::vec3 preStepVelocity_{0};  // before the last step's contacts changed it
 
     PhysicsScene* scene_ = nullptr;
+    Transform* transform_ = nullptr;  // set while in a scene
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> placeholder_;  // shape of a body with no solid collider
     std::unique_ptr<btCompoundShape> compound_;

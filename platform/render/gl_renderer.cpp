@@ -256,12 +256,21 @@ struct MeshVertex {
 };
 
 void setInstanceAttributes(std::size_t byteOffset) {
+    // One GlInstance per instance: the model matrix's four columns (4..7), then the
+    // normal matrix's three (8..10).
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(4 + c);
-        glVertexAttribPointer(
-            4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-            reinterpret_cast<const void*>(byteOffset + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(byteOffset + offsetof(GlInstance, model) +
+                                                            sizeof(glm::vec4) * static_cast<std::size_t>(c)));
         glVertexAttribDivisor(4 + c, 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(8 + c);
+        glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, sizeof(GlInstance),
+                              reinterpret_cast<const void*>(byteOffset + offsetof(GlInstance, normal) +
+                                                            sizeof(glm::vec3) * static_cast<std::size_t>(c)));
+        glVertexAttribDivisor(8 + c, 1);
     }
 }
 

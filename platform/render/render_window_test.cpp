@@ -110,6 +110,15 @@ void buildScene(SceneBuilder& scene, int variant) {
     cube.sharedMaterial = Material::create("Standard", variant == 0 ? hex(0x3FA7FF) : hex(0xFF4D5E));
     cube.sharedMaterial->setFloat("_Glossiness", 0.6f);
 
+    // A row of equal spheres: drawn as one instanced batch, so every instance's own
+    // matrices must reach the GPU (a wrong instance layout scatters or flattens them).
+    auto pearl = Material::create("Standard", hex(0x39D98A));
+    for (int i = 0; i < 4; ++i) {
+        auto& p = scene.object("Pearl").at({-1.5f + i * 1.0f, 1.45f, 1.2f}).scaled(0.45f).add<MeshRenderer>();
+        p.mesh = Mesh::primitive(PrimitiveType::Sphere);
+        p.sharedMaterial = pearl;
+    }
+
     if (variant == 0) {
         auto& glass = scene.object("Glass").at({0.35f, 0.1f, -0.9f}).scaled(0.9f).add<MeshRenderer>();
         glass.mesh = Mesh::primitive(PrimitiveType::Quad);

@@ -96,9 +96,13 @@ void FlyingObject::OnTapped() {
     canBeClicked = false;
     if (enableParticleSystem && particleSystemToSpawn)
         playEffect(particleSystemToSpawn, transform().position());
-    if (enableForceAppliedOnClick && body_) {
+    if (enableForceAppliedOnClick) {
         SmashGameManager* gm = SmashGameManager::Instance.get();
-        if (gm && gm->mainCamera)
+        if (!body_)
+            log::warn("{}: no rigid body to push", name());
+        else if (!gm || !gm->mainCamera)
+            log::warn("{}: no game camera to push along", name());
+        else
             body_->addForce(gm->mainCamera->transform().forward() * forceAppliedOnClick);
     }
     Disappear();
@@ -106,7 +110,10 @@ void FlyingObject::OnTapped() {
 
 void FlyingObject::playEffect(const Template& effect, glm::vec3 position) {
     PoolManager* pools = PoolManager::Instance.get();
-    if (!pools) return;
+    if (!pools) {
+        log::warn("{}: no pool manager for effect {}", name(), effect->name);
+        return;
+    }
     PoolableObject* copy = pools->GetPooledObject(effect);
     if (!copy) return;
     if (auto* fx = copy->getComponent<PooledParticleEffect>())
@@ -156,8 +163,13 @@ void FlyingObject::OnReachedTarget() {
 
 void DestroyableObject::OnReachedTarget() {
     FlyingObject::OnReachedTarget();
-    if (SmashGameManager* gm = SmashGameManager::Instance.get(); gm && canBeClicked) gm->LoseLives(1);
-    if (auto* sound = SmashSoundManager::Instance.get()) sound->PlayFx(sound->explosionSound);
+    SmashGameManager* gm = SmashGameManager::Instance.get();
+    if (gm && canBeClicked) gm->LoseLives(1);
+    // The effect source plays one sound at a time: when this hit took the last life, the
+    // game-over sound has just started and the explosion must not cut it off.
+    const bool endedTheGame = gm && gm->gameOver;
+    if (auto* sound = SmashSoundManager::Instance.get(); sound && !endedTheGame)
+        sound->PlayFx(sound->explosionSound);
 }
 
 void Target::awake() {

@@ -182,9 +182,12 @@ void SmashGameManager::HandleTap(platform::Transform& hit) {
     }
     // Every hit shakes, spent ones too: the tap is felt even when it scores nothing.
     if (enableCameraShakeOnClick && mainCamera) {
-        platform::tween::shakeRotation(mainCamera->transform(), shakeDuration, shakeStrength, shakeVibrato,
-                                       shakeRandomness, true)
-            .setUnscaled(true);
+        // A shake starts from the rotation it finds and returns to it; landing the last one
+        // first keeps the camera's rest rotation, so later tap rays are not skewed.
+        shake_.complete();
+        shake_ = platform::tween::TweenShakeRotation(mainCamera->transform(), shakeDuration, shakeStrength,
+                                                     shakeVibrato, shakeRandomness, true);
+        shake_.setUnscaled(true);
     }
 }
 
@@ -250,10 +253,15 @@ platform::Routine SmashGameManager::PowerUpSpawnLoop() {
 }
 
 platform::Routine SmashGameManager::ProgressionLoop() {
+    if (!useDefaultProgressionCurve && !progressionCurve)
+        log::warn("tap-smash: no progression curve set; using the straight line");
     float t = 0;
     for (;;) {
-        const float duration = progressionDuration > 0 ? progressionDuration : 1e-6f;
-        t += static_cast<float>(Time::deltaTime()) / duration;
+        // A curve with no length is over at once (and no division by zero).
+        if (progressionDuration > 0)
+            t += static_cast<float>(Time::deltaTime()) / progressionDuration;
+        else
+            t = std::max(t, 1.0f);
         const float blend = useDefaultProgressionCurve || !progressionCurve
                                 ? platform::math::clamp01(t)
                                 : platform::math::clamp01(progressionCurve(t));
@@ -355,11 +363,16 @@ void SmashGameManager::ContinueGame() {
     SmashUIManager* ui = SmashUIManager::Instance.get();
     if (ui) {
         ui->SetLivesText(numberOfLives);
+        // Back to play: the game-over panel was shown over the HUD, so it goes.
         ui->HideGameOver();
         ui->ShowPanel(ui->gameHUDPanel);
+    } else {
+        log::error("tap-smash: no UI manager to show the lives");
     }
     if (PoolManager* pools = PoolManager::Instance.get())
         for (const auto& t : destroyableObjects) pools->DisableAllCopies(t);
+    else
+        log::error("tap-smash: no pool manager to clear the flying objects from");
     Time::setTimeScale(1);
 }
 

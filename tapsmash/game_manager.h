@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/time/routine.h"
+#include "platform/tween/tween.h"
 #include "tapsmash/flying_object.h"
 #include "tapsmash/pool.h"
 
@@ -94,6 +95,7 @@ private:
     void launch(const std::vector<Template>& list, bool powerUp);
 
     platform::RoutineHandle obstacleLoop_, powerUpLoop_, progressionLoop_, doubleScoreTimer_, slowDownTimer_;
+    platform::tween::Tween shake_;
     bool duplicate_ = false;
 };
 

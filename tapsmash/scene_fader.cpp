@@ -17,12 +17,14 @@ namespace tween = platform::tween;
 
 namespace {
 
-// A restart asks the next scene's game to start by itself. The request holds for the
-// load issued in the frame it names and no other, so it can neither leak into a later
-// load nor start a game twice.
+// A restart asks the next scene's game to start by itself. The fader that asked goes
+// with its scene, so the request is handed to the new scene's fader here. It holds for
+// the load issued in the frame (and world) it names and no other, so it can neither leak
+// into a later load (a refused one, say) nor start a game twice.
 struct AutoPlayRequest {
     bool pending = false;
     std::int64_t frame = -1;
+    const platform::World* world = nullptr;
 };
 AutoPlayRequest gAutoPlay;
 
@@ -93,7 +95,7 @@ void SceneFader::onDestroy() {
 void SceneFader::LoadSceneWithFade(const std::string& sceneName, bool autoPlay) {
     playAutomatically = autoPlay;
     auto load = [name = sceneName, autoPlay] {
-        gAutoPlay = {autoPlay, platform::Time::frameCount()};
+        gAutoPlay = {autoPlay, platform::Time::frameCount(), &platform::World::current()};
         platform::SceneManager::loadScene(name);
     };
     if (!enableFade) {
@@ -139,7 +141,8 @@ void SceneFader::OnSceneLoaded(platform::Scene& scene) {
             }
         }
     }
-    const bool autoPlay = gAutoPlay.pending && gAutoPlay.frame == platform::Time::frameCount();
+    const bool autoPlay = gAutoPlay.pending && gAutoPlay.frame == platform::Time::frameCount() &&
+                          gAutoPlay.world == &platform::World::current();
     gAutoPlay = {};
     if (!autoPlay) return;
     // The game starts after the new scene's first frame, once its menu and sound have

@@ -30,8 +30,14 @@ void SmashSoundManager::start() {
 void SmashSoundManager::ApplySoundSetting() {
     const int v = Prefs::getInt(SmashConstants::kSoundKey, 0);
     const float volume = std::clamp(static_cast<float>(v), 0.0f, 1.0f);
-    if (backgroundAudioSource) backgroundAudioSource->volume = volume;
-    if (fxAudioSource) fxAudioSource->volume = volume;
+    if (backgroundAudioSource)
+        backgroundAudioSource->volume = volume;
+    else
+        log::warn("tap-smash: no music source to set the volume of");
+    if (fxAudioSource)
+        fxAudioSource->volume = volume;
+    else
+        log::warn("tap-smash: no effect source to set the volume of");
     musicState = v == 1;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/prefs/prefs.h"
 #include "platform/services/ads.h"
 #include "platform/services/app_services.h"
 #include "platform/services/loading_screen.h"
@@ -77,6 +78,9 @@ void SmashUIManager::start() {
     platform::services::AppServices::setScreenSleep(platform::services::SleepTimeout::NeverSleep);
     platform::Time::setTimeScale(1);
     ShowTutorial(true);
+    // The toggle shows the saved setting; set quietly, so opening the menu changes nothing.
+    if (musicToggle)
+        musicToggle->setIsOnWithoutNotify(platform::Prefs::getInt(SmashConstants::kSoundKey, 0) == 1);
     if (numberOfGamesPlayedText)
         numberOfGamesPlayedText->setText(SmashConstants::kGamesPlayedPrefix +
                                          std::to_string(SmashPrefsStore::GetGamesPlayed()));
@@ -112,6 +116,13 @@ void SmashUIManager::HideGameOver() {
 
 void SmashUIManager::ShowPanel(const CustomUIPanel& requested) {
     const CustomUIPanel panel = requested;  // the argument may be one of our own fields
+    // A switch asked for during a slide lands the running one first, so the panels never
+    // end up half-moved or both hidden, and the current panel is the one on screen.
+    if (sequence_) {
+        tween::Sequence running = sequence_;
+        sequence_ = {};
+        running.complete();
+    }
     if (!letUserChooseTheSamePanel && panel == currentPanel) return;
     if (!panel.panelContainer) {
         log::error("tap-smash UI: the panel to show has no container");
@@ -122,13 +133,6 @@ void SmashUIManager::ShowPanel(const CustomUIPanel& requested) {
         setShown(panel.panelContainer, true);
         currentPanel = panel;
         return;
-    }
-    // A switch asked for during a slide lands the running one first, so the panels
-    // never end up half-moved or both hidden.
-    if (sequence_) {
-        tween::Sequence running = sequence_;
-        sequence_ = {};
-        running.complete();
     }
     tween::Sequence seq = tween::sequence();
     seq.setUnscaled(true);
@@ -171,7 +175,10 @@ void SmashUIManager::click() {
 }
 
 void SmashUIManager::UIButton_PlayButton() {
-    if (auto* gm = SmashGameManager::Instance.get()) gm->StartGame(false);
+    if (auto* gm = SmashGameManager::Instance.get())
+        gm->StartGame(false);
+    else
+        log::error("tap-smash UI: no game manager to start a game");
     if (auto* sound = SmashSoundManager::Instance.get()) sound->PlayFx(sound->buttonClickSound);
 }
 
@@ -213,7 +220,11 @@ void SmashUIManager::OnMusicToggleChanged() {
         log::warn("tap-smash UI: no sound manager for the music toggle");
         return;
     }
-    sound->SetSoundEnabled(musicToggle && musicToggle->isOn());
+    if (!musicToggle) {
+        log::warn("tap-smash UI: no music toggle to read");
+        return;
+    }
+    sound->SetSoundEnabled(musicToggle->isOn());
 }
 
 void SmashUIManager::OpenMoreGames() {
@@ -227,7 +238,10 @@ void SmashUIManager::OpenMoreGames() {
 }
 
 void SmashUIManager::CloseTutorial() {
-    if (auto* gm = SmashGameManager::Instance.get()) gm->CloseTutorialAndStart();
+    if (auto* gm = SmashGameManager::Instance.get())
+        gm->CloseTutorialAndStart();
+    else
+        log::error("tap-smash UI: no game manager to start after the tutorial");
 }
 
 }  // namespace tapsmash

@@ -362,10 +362,18 @@ void buildGameScene(platform::SceneBuilder& scene) {
     auto& cont = style::button(overPanel.gameObject(), "Continue", "+1 life (video)",
                                style::ButtonStyle::Secondary, {540, 72});
     ui::rect(cont).at({0, -190});
-    cont.onClick.add([&manager] {
+    // One continue per game: once used, the offer goes, so no video is watched for nothing.
+    cont.onClick.add([&manager, &cont] {
         platform::Ref<SmashGameManager> gm(&manager);
-        platform::services::Ads::showRewardedVideo([gm](bool rewarded) {
-            if (rewarded && gm) gm->ContinueGame();
+        platform::Ref<platform::GameObject> button(&cont.gameObject());
+        if (manager.continuedGame) {
+            cont.gameObject().setActive(false);
+            return;
+        }
+        platform::services::Ads::showRewardedVideo([gm, button](bool rewarded) {
+            if (!rewarded || !gm) return;
+            gm->ContinueGame();
+            if (button) button->setActive(false);
         });
     });
 

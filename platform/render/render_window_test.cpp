@@ -145,6 +145,37 @@ void buildScene(SceneBuilder& scene, int variant) {
     sparks.sharedMaterial = Material::create("Particles/Additive");
 }
 
+// Fills the overlay as the UI pass does (before the renderer): a panel in the
+// bottom-left corner and a checker image clipped to its left half.
+class OverlayPanel : public System {
+public:
+    std::shared_ptr<Texture> checker = [] {
+        std::vector<std::uint8_t> px(8 * 8 * 4);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                std::uint8_t v = ((x / 2 + y / 2) % 2) ? 255 : 40;
+                std::uint8_t* p = px.data() + (y * 8 + x) * 4;
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        return Texture::fromPixels(8, 8, std::move(px), false);
+    }();
+    void render() override {
+        auto quad = [](glm::vec4 r, glm::vec4 c, OverlayVertex out[4]) {
+            out[0] = {{r.x, r.y}, {0, 0}, c};
+            out[1] = {{r.x + r.z, r.y}, {1, 0}, c};
+            out[2] = {{r.x + r.z, r.y + r.w}, {1, 1}, c};
+            out[3] = {{r.x, r.y + r.w}, {0, 1}, c};
+        };
+        OverlayVertex v[4];
+        quad({8, 8, 96, 48}, hex(0x1E2A5A, 0.92f), v);
+        overlay().addQuad(nullptr, v);
+        quad({16, 16, 64, 32}, glm::vec4(1), v);
+        glm::vec4 clip{16, 16, 32, 32};
+        overlay().addQuad(checker.get(), v, &clip);
+    }
+};
+
 // Draws the scene in a window and returns the screenshot (empty when no window).
 Image renderScene(int variant, const fs::path& out, std::string* why) {
     EngineConfig cfg;
@@ -164,6 +195,8 @@ Image renderScene(int variant, const fs::path& out, std::string* why) {
     }
     QualitySettings::setQualityLevel("Medium");  // 2x MSAA: the offscreen path
     engine.start("RenderTest");
+    OverlayPanel panel;
+    engine.world().addSystem(panel, 95);
     // Frozen time: only the explicit simulation below moves the particles.
     Time::setTimeScale(0);
     auto* sparks = GameObject::find("Sparks")->getComponent<ParticleSystem>();
@@ -176,6 +209,7 @@ Image renderScene(int variant, const fs::path& out, std::string* why) {
     engine.step();
     Time::setTimeScale(1);
     QualitySettings::setQualityLevel(QualitySettings::kDefaultLevel);
+    engine.world().removeSystem(panel);
     return loadPng(out);
 }
 
@@ -265,6 +299,15 @@ TEST_F(RenderWindow, SceneShowsItsObjects) {
     std::sort(blueShades.begin(), blueShades.end());
     blueShades.erase(std::unique(blueShades.begin(), blueShades.end()), blueShades.end());
     EXPECT_GE(blueShades.size(), 2u);
+    // The overlay: the panel colour at its corner (bottom-left origin), the checker's
+    // light and dark cells inside the clip, and the panel (not the checker) right of it.
+    glm::ivec3 panel = px(100, 12);
+    EXPECT_NEAR(panel.r, 0x1E, 8);
+    EXPECT_NEAR(panel.b, 0x5A, 10);
+    glm::ivec3 light = px(18, 17), dark = px(34, 17);  // neighbouring 16 px cells
+    EXPECT_GT(std::abs(light.r - dark.r), 100);
+    glm::ivec3 clipped = px(60, 30);
+    EXPECT_NEAR(clipped.b, panel.b, 12);
 }
 
 // A camera drawing into a render texture: the texture holds its picture (read back)

@@ -2,19 +2,22 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/display.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "platform/ui/rect_transform.h"
 
 namespace app {
 
 namespace {
 
 bool known(const std::string& verb, std::size_t args) {
-    if (verb == "wait" || verb == "frames" || verb == "screenshot" || verb == "key") return args == 1;
+    if (verb == "wait" || verb == "frames" || verb == "screenshot" || verb == "key" || verb == "clickon")
+        return args == 1;
     if (verb == "click" || verb == "press" || verb == "release" || verb == "move") return args == 2;
     if (verb == "quit") return args == 0;
     return false;
@@ -46,7 +49,15 @@ bool Autopilot::load(const std::filesystem::path& file) {
         Command c;
         c.line = lineNo;
         if (!(words >> c.verb)) continue;
-        for (std::string w; words >> w;) c.args.push_back(w);
+        if (c.verb == "clickon") {
+            // Object names may hold spaces: the rest of the line is the path.
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+            if (!rest.empty()) c.args.push_back(rest);
+        } else {
+            for (std::string w; words >> w;) c.args.push_back(w);
+        }
         if (!known(c.verb, c.args.size())) {
             platform::log::error("autopilot: {}:{}: cannot read \"{}\"", file.string(), lineNo, text);
             return false;
@@ -112,6 +123,22 @@ void Autopilot::tick(platform::Engine& engine) {
             pushMouse(engine, SDL_MOUSEBUTTONDOWN, x, y);
             pushMouse(engine, SDL_MOUSEBUTTONUP, x, y);
             framesLeft_ = 2;  // let the click land before the next command
+            return;
+        }
+        if (c.verb == "clickon") {
+            platform::GameObject* g = engine.world().find(c.args[0]);
+            auto* rect = g ? dynamic_cast<platform::ui::RectTransform*>(&g->transform()) : nullptr;
+            if (!rect) {
+                platform::log::error("autopilot: line {}: no UI object \"{}\" on screen", c.line, c.args[0]);
+                failed_ = true;
+                engine.quit();
+                return;
+            }
+            const glm::vec2 at = rect->localPointToScreenPoint(rect->rect().center(), nullptr);
+            pushMouse(engine, SDL_MOUSEMOTION, at.x, at.y);
+            pushMouse(engine, SDL_MOUSEBUTTONDOWN, at.x, at.y);
+            pushMouse(engine, SDL_MOUSEBUTTONUP, at.x, at.y);
+            framesLeft_ = 2;
             return;
         }
         if (c.verb == "press" || c.verb == "release" || c.verb == "move") {

@@ -6,6 +6,9 @@
 //   wait 1.5              real seconds
 //   frames 10             presented frames
 //   click 640 360         press and release of the left button
+//   clickon Canvas/Play   a click at the centre of the named UI object (name or path,
+//                         the rest of the line, spaces allowed);
+//                         a missing object fails the script (the app quits with code 3)
 //   press 640 360 / release 640 360 / move 700 360
 //   key escape            press and release (escape, space, return, a-z, 0-9)
 //   screenshot out.png    the next presented frame
@@ -25,6 +28,7 @@ public:
     bool load(const std::filesystem::path& file);
     // Runs the script's commands that are due; called once after every presented frame.
     void tick(platform::Engine& engine);
+    bool failed() const { return failed_; }
 
 private:
     struct Command {
@@ -35,6 +39,7 @@ private:
     void pushMouse(platform::Engine& engine, unsigned type, float x, float y);
     std::vector<Command> commands_;
     std::size_t next_ = 0;
+    bool failed_ = false;
     double waitUntil_ = 0;
     long framesLeft_ = 0;
     double clock_ = 0;

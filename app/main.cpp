@@ -8,9 +8,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/autopilot.h"
 #include "app/build_list.h"
+#include "platform/audio/synth.h"
 #include "platform/engine/engine.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
@@ -116,7 +118,8 @@ int run(const Options& opts, std::chrono::steady_clock::time_point launched) {
         }
         if (!options->script.empty()) autopilot.tick(engine);
     });
-    return engine.run();
+    const int code = engine.run();
+    return autopilot.failed() ? 3 : code;
 }
 
 }  // namespace
@@ -128,7 +131,19 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
+    // Synthesizing the sounds takes a while (a music bed is tens of milliseconds): start it
+    // beside the window's set-up, the clips the boot scene asks for first, so neither the
+    // first frame nor a later scene waits for a whole library build.
+    std::thread prefetch([] {
+        namespace sound = platform::audio::sound;
+        const auto& library = platform::audio::sounds();
+        for (auto name :
+             {sound::menuMusic, sound::click, sound::levelFail, sound::levelComplete, sound::missionsMusic})
+            library.get(name);
+        library.preloadAll();
+    });
     const int code = run(*options, launched);
+    prefetch.join();
     // Everything SDL opened (its D-Bus connection included) is closed before exit.
     SDL_Quit();
     return code;

@@ -80,7 +80,7 @@ void run(benchmark::State& state, bool headless) {
         return;
     }
     engine.start("Bench");
-    for (int i = 0; i < 150; ++i) engine.step();  // particles reach their steady count
+    for (int i = 0; i < 125; ++i) engine.step();  // two seconds: particles reach their steady count
     for (auto _ : state) engine.step();
     RenderBackend* b = current();
     if (b) {
@@ -97,8 +97,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
     run(state, true);
 }
 
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Fixed iteration counts: each run builds the scene and warms it up once.
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 }  // namespace
 

@@ -49,6 +49,8 @@ public:
 
     glm::vec3 direction() const { return direction_; }
     float speed() const { return speed_; }
+    glm::vec3 tumbleAxis() const { return tumbleAxis_; }
+    float tumbleSpeed() const { return tumbleSpeed_; }
 
 protected:
     void awake() override;

@@ -255,6 +255,13 @@ platform::Routine SmashGameManager::PowerUpSpawnLoop() {
 platform::Routine SmashGameManager::ProgressionLoop() {
     if (!useDefaultProgressionCurve && !progressionCurve)
         log::warn("tap-smash: no progression curve set; using the straight line");
+    const auto apply = [this](float t) {
+        const float blend = useDefaultProgressionCurve || !progressionCurve
+                                ? platform::math::clamp01(t)
+                                : platform::math::clamp01(progressionCurve(t));
+        currentTimeBetweenObstacles =
+            maxTimeBetweenObstacles + (minTimeBetweenObstacles - maxTimeBetweenObstacles) * blend;
+    };
     float t = 0;
     for (;;) {
         // A curve with no length is over at once (and no division by zero).
@@ -262,14 +269,15 @@ platform::Routine SmashGameManager::ProgressionLoop() {
             t += static_cast<float>(Time::deltaTime()) / progressionDuration;
         else
             t = std::max(t, 1.0f);
-        const float blend = useDefaultProgressionCurve || !progressionCurve
-                                ? platform::math::clamp01(t)
-                                : platform::math::clamp01(progressionCurve(t));
-        currentTimeBetweenObstacles =
-            maxTimeBetweenObstacles + (minTimeBetweenObstacles - maxTimeBetweenObstacles) * blend;
+        apply(t);
         const bool reached = t >= 1;
         co_await platform::nextFrame();
-        if (reached) co_return;
+        if (reached) {
+            // The start of a game resets the bound after this loop's first step; a curve
+            // that ended in that step must still leave the bound at its end value.
+            apply(t);
+            co_return;
+        }
     }
 }
 

@@ -2,6 +2,11 @@
 // camera, a target trigger, rock and power-up templates.
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -10,6 +15,7 @@
 #include "tapsmash/constants.h"
 #include "tapsmash/game_manager.h"
 #include "tapsmash/prefs_store.h"
+#include "tapsmash/sound_manager.h"
 
 using namespace tapsmash;
 using platform::Prefs;
@@ -39,9 +45,14 @@ Template flyingTemplate(std::string name, bool powerUp, PowerUpKind kind = Power
         }});
 }
 
+Clip clip(std::string name) {
+    return platform::AudioClip::create(std::move(name), 1, std::vector<float>(4410, 0.0f));
+}
+
 struct Game : ::testing::Test {
     Harness h;
     SmashGameManager* gm = nullptr;
+    SmashSoundManager* sm = nullptr;
     platform::render::Camera* camera = nullptr;
     Template rock = flyingTemplate("Rock", false);
     Template slow = flyingTemplate("Slow", true, PowerUpKind::SLOW_DOWN_TIME);
@@ -62,6 +73,18 @@ struct Game : ::testing::Test {
             gm->progressionDuration = 90;
             gm->enableCameraShakeOnClick = false;
             if (tweak) tweak(*gm);
+
+            auto& sound = b.object("Sound");
+            auto& music = sound.child("Music").add<platform::AudioSource>();
+            auto& fx = sound.child("Effects").add<platform::AudioSource>();
+            music.playOnAwake = fx.playOnAwake = false;
+            sm = &sound.add<SmashSoundManager>();
+            sm->backgroundAudioSource = &music;
+            sm->fxAudioSource = &fx;
+            sm->gameOverSound = clip("game over");
+            sm->explosionSound = clip("explosion");
+            sm->clickOnDestroyObjectSound = clip("smash");
+            sm->clickOnPowerUp = clip("power-up");
         });
         Prefs::setInt(SmashConstants::kGamesPlayedKey, gamesPlayedBefore);
         h.step();
@@ -243,4 +266,199 @@ TEST_F(Game, SpawnPointsLieATenthOutsideAnEdgeAtTheSpawnDepth) {
         ASSERT_GE(v.z, 13.5f - 1e-3f);
         ASSERT_LE(v.z, 16.5f + 1e-3f);
     }
+}
+
+// ---- launches
+
+namespace {
+
+FlyingObject* launchFrom(const Template& t, glm::vec3 from, float speed = 5) {
+    PoolableObject* copy = PoolManager::Instance->GetPooledObject(t);
+    auto* f = copy->getComponent<FlyingObject>();
+    f->minMovementSpeed = f->maxMovementSpeed = speed;
+    f->Launch(from, glm::quat(1, 0, 0, 0), glm::normalize(glm::vec3(0, 0, 5) - from));
+    return f;
+}
+
+}  // namespace
+
+TEST_F(Game, ALaunchDrawsScaleTumbleAndSpeedInThatOrderFromTheirRanges) {
+    struct Case {
+        bool randomScale, tumble;
+    };
+    build();
+    auto* f = PoolManager::Instance->GetPooledObject(rock)->getComponent<FlyingObject>();
+    f->transform().setLocalScale(glm::vec3(2));  // a launch without random scale keeps the wake-up scale
+    for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "random scale " << c.randomScale << ", tumble " << c.tumble);
+        f->enableRandomScale = c.randomScale;
+        f->enableTumble = c.tumble;
+        for (int i = 0; i < 20; ++i) {
+            const glm::vec3 axisBefore = f->tumbleAxis();
+            const float tumbleBefore = f->tumbleSpeed();
+            platform::Rng expected = platform::Random::rng();  // the same draws, made here
+            const glm::quat pose = glm::angleAxis(0.3f * static_cast<float>(i), glm::vec3(0, 1, 0));
+            f->Launch({1, 2, 3}, pose, {0, 0, 1});
+
+            const float scale = c.randomScale ? expected.range(0.8f, 1.5f) : 1.0f;
+            const glm::vec3 axis = c.tumble ? expected.insideUnitSphere() : axisBefore;
+            const float tumble = c.tumble ? expected.range(50.0f, 120.0f) : tumbleBefore;
+            const float speed = expected.range(1.0f, 3.0f);
+            EXPECT_EQ(f->transform().localScale(), glm::vec3(scale));
+            EXPECT_EQ(f->tumbleAxis(), axis);
+            EXPECT_EQ(f->tumbleSpeed(), tumble);
+            EXPECT_EQ(f->speed(), speed);
+            EXPECT_GE(f->speed(), 1.0f);
+            EXPECT_LE(f->speed(), 3.0f);
+            EXPECT_LE(glm::length(f->tumbleAxis()), 1.0f + 1e-5f);
+            EXPECT_EQ(f->transform().position(), glm::vec3(1, 2, 3));
+            EXPECT_TRUE(f->canBeClicked);
+            EXPECT_TRUE(f->gameObject().activeSelf());
+        }
+    }
+}
+
+TEST_F(Game, ARelaunchedCopyIsNotTakenBackByItsLastFlightsReturn) {
+    struct Case {
+        const char* what;
+        bool shrink;
+    };
+    for (Case c : {Case{"delayed return", false}, Case{"shrinking away", true}}) {
+        SCOPED_TRACE(c.what);
+        build();  // no game runs: no spawn takes the copy meanwhile
+        auto* f = launchFrom(rock, {3, 3, -5}, 0.1f);
+        f->enableDisparitionScaleEffect = c.shrink;
+        f->enableRandomScale = false;
+        f->OnTapped();
+        h.stepSeconds(0.2);
+        // A continue empties the pool while the return is pending; the copy flies again.
+        PoolManager::Instance->DisableAllCopies(rock);
+        auto* again = launchFrom(rock, {-3, 3, -5}, 0.1f);
+        ASSERT_EQ(again, f) << "the first free copy";
+        h.stepSeconds(1);
+        EXPECT_TRUE(f->gameObject().activeSelf()) << "the old return must not end the new flight";
+        EXPECT_EQ(f->transform().localScale(), glm::vec3(1)) << "nor shrink it";
+        EXPECT_TRUE(f->canBeClicked);
+        f->OnTapped();
+        h.stepSeconds(0.6);
+        EXPECT_FALSE(f->gameObject().activeSelf()) << "its own return still works";
+    }
+}
+
+// ---- reaching the target
+
+TEST_F(Game, ReachingTheTarget) {
+    enum class Kind { Rock, PowerUp };
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool tapped;
+        bool afterGameOver;
+        int lives;
+        int livesAfter;
+        const char* sound;  // the effect source's clip afterwards, "" for none
+    };
+    const Case cases[] = {
+        {"an untapped object costs a life and explodes", Kind::Rock, false, false, 5, 4, "explosion"},
+        {"a tapped object only explodes", Kind::Rock, true, false, 5, 5, "explosion"},
+        {"a power-up costs nothing and makes no sound", Kind::PowerUp, false, false, 5, 5, ""},
+        {"after the game is over nothing counts", Kind::Rock, false, true, 5, 5, "game over"},
+        {"the last life: the explosion leaves the game-over sound", Kind::Rock, false, false, 1, 0,
+         "game over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(1, [&](SmashGameManager& m) { m.numberOfLives = c.lives; });
+        gm->StartGame(false);
+        gm->enablePowerUps = false;
+        if (c.afterGameOver) {
+            gm->GameOver();
+            Time::setTimeScale(1);  // let it fly; the ended game still ignores it
+        }
+        FlyingObject* f = launchFrom(c.kind == Kind::Rock ? rock : slow, {0, 0, 0});
+        if (c.tapped) {
+            f->delayToDestroyIt = 3;  // still flying when it gets there
+            f->OnTapped();
+        }
+        h.stepSeconds(1.5);
+        EXPECT_EQ(gm->numberOfLives, c.livesAfter);
+        EXPECT_EQ(gm->gameOver, c.afterGameOver || c.livesAfter == 0);
+        const auto& played = sm->fxAudioSource->clip;
+        EXPECT_EQ(played ? played->name() : std::string(), c.sound);
+        if (c.kind == Kind::PowerUp) {
+            EXPECT_FALSE(gm->isSlowDownTimeOn) << "only a tap grants it";
+        }
+    }
+}
+
+// ---- power-ups, the curve and taps
+
+TEST_F(Game, PowerUpTimersRunForTheirDurationInRealSecondsAndARepickRestartsIt) {
+    struct Case {
+        PowerUpKind kind;
+        bool SmashGameManager::*flag;
+        double scaleWhileOn;
+    };
+    for (Case c : {Case{PowerUpKind::SLOW_DOWN_TIME, &SmashGameManager::isSlowDownTimeOn, 0.5},
+                   Case{PowerUpKind::DOUBLE_SCORE, &SmashGameManager::isDoubleScoreOn, 1.0}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        build();
+        gm->StartGame(false);
+        gm->ActivatePowerUp(c.kind, 4);
+        EXPECT_TRUE(gm->*c.flag);
+        EXPECT_DOUBLE_EQ(Time::timeScale(), c.scaleWhileOn);
+        h.stepSeconds(3.9);
+        EXPECT_TRUE(gm->*c.flag) << "4 real seconds, whatever the time scale";
+        h.stepSeconds(0.15);
+        EXPECT_FALSE(gm->*c.flag);
+        EXPECT_DOUBLE_EQ(Time::timeScale(), 1.0);
+
+        gm->ActivatePowerUp(c.kind, 4);
+        h.stepSeconds(3);
+        gm->ActivatePowerUp(c.kind, 4);
+        h.stepSeconds(3.9);
+        EXPECT_TRUE(gm->*c.flag) << "the second pick runs its full duration";
+        h.stepSeconds(0.15);
+        EXPECT_FALSE(gm->*c.flag) << "restarted, not added to";
+    }
+}
+
+TEST_F(Game, UnderTheSlowDownObjectsFlyAtHalfSpeed) {
+    build();
+    gm->StartGame(false);
+    FlyingObject* f = launchFrom(rock, {4, 4, -8}, 2);
+    const glm::vec3 from = f->transform().position();
+    gm->ActivatePowerUp(PowerUpKind::SLOW_DOWN_TIME, 4);
+    h.stepSeconds(1);
+    EXPECT_NEAR(glm::length(f->transform().position() - from), 1.0f, 0.05f);
+}
+
+TEST_F(Game, ACurveOfNoLengthIsOverAtOnce) {
+    for (float duration : {0.0f, -2.0f}) {
+        SCOPED_TRACE(duration);
+        build(1, [duration](SmashGameManager& m) {
+            m.progressionDuration = duration;
+            m.enablePowerUps = false;
+        });
+        gm->StartGame(false);
+        h.step(2);
+        EXPECT_FLOAT_EQ(gm->currentTimeBetweenObstacles, 0.5f);
+        Time::setTimeScale(0);
+        h.step(2);
+        EXPECT_FLOAT_EQ(gm->currentTimeBetweenObstacles, 0.5f) << "also with no time passing";
+    }
+}
+
+TEST_F(Game, OverlappingShakesLeaveTheCameraAtItsRestRotation) {
+    build(1, [](SmashGameManager& m) { m.enableCameraShakeOnClick = true; });
+    gm->StartGame(false);
+    const glm::quat rest = camera->transform().rotation();
+    platform::Transform& hit = gm->target->transform();  // a hit without a tag still shakes
+    for (int i = 0; i < 4; ++i) {
+        gm->HandleTap(hit);
+        h.step(4);  // well inside the 0.2 s shake
+    }
+    EXPECT_GT(glm::angle(camera->transform().rotation() * glm::inverse(rest)), 1e-3f) << "it did shake";
+    h.stepSeconds(0.5);
+    EXPECT_LT(glm::angle(camera->transform().rotation() * glm::inverse(rest)), 1e-4f);
 }

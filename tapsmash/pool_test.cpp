@@ -1,8 +1,12 @@
-// Pools: growth, first free copy in order, handed-out-but-not-activated copies, refusals.
+// Pools: growth, first free copy in order, handed-out-but-not-activated copies, refusals;
+// pooled effects returning themselves when they have played.
 #include <gtest/gtest.h>
 
+#include "platform/render/particle_system.h"
 #include "platform/testing/harness.h"
+#include "platform/time/time.h"
 #include "tapsmash/pool.h"
+#include "tapsmash/pooled_effect.h"
 
 using namespace tapsmash;
 using platform::testing::Harness;
@@ -74,4 +78,68 @@ TEST_F(PoolFixture, ASecondManagerRemovesItselfAndTheFirstStaysTheInstance) {
     EXPECT_EQ(PoolManager::Instance.get(), pools);
     EXPECT_EQ(holder.getComponent<PoolManager>(), nullptr) << "only the component goes";
     EXPECT_NE(h.find("More Pools"), nullptr);
+}
+
+// ---- pooled effects
+
+namespace {
+
+// An effect whose longest particle system (on a child) lasts `longest` seconds.
+Template effect(float longest, bool custom) {
+    return std::make_shared<platform::Prefab>(
+        platform::Prefab{"Sparks", [longest, custom](platform::GameObject& g) {
+                             g.add<PoolableObject>();
+                             g.add<platform::render::ParticleSystem>().duration = longest / 2;
+                             g.child("Trail").add<platform::render::ParticleSystem>().duration = longest;
+                             g.add<PooledParticleEffect>().customDuration = custom;
+                         }});
+}
+
+}  // namespace
+
+TEST_F(PoolFixture, AnEffectReturnsToItsPoolWhenItHasPlayedInScaledTime) {
+    struct Case {
+        const char* what;
+        bool custom;
+        double timeScale;
+        double realSeconds;  // from Play to the return
+    };
+    const Case cases[] = {
+        {"the longest system decides", false, 1.0, 2.0},
+        {"a custom duration (default 5 s) replaces it", true, 1.0, 5.0},
+        {"scaled time: half speed takes twice as long", false, 0.5, 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Template t = effect(2, c.custom);
+        pools->CreatePool(t, 1);
+        platform::Time::setTimeScale(c.timeScale);
+        auto* fx = pools->GetPooledObject(t)->getComponent<PooledParticleEffect>();
+        ASSERT_NE(fx, nullptr);
+        fx->Play({1, 2, 3});
+        EXPECT_EQ(fx->transform().position(), glm::vec3(1, 2, 3));
+        h.step();
+        EXPECT_TRUE(fx->gameObject().activeSelf());
+        EXPECT_TRUE(fx->getComponent<platform::render::ParticleSystem>()->isPlaying()) << "shown = playing";
+        h.stepSeconds(c.realSeconds - 0.1);
+        EXPECT_TRUE(fx->gameObject().activeSelf()) << "still playing";
+        h.stepSeconds(0.15);
+        EXPECT_FALSE(fx->gameObject().activeSelf()) << "back in its pool";
+        EXPECT_FALSE(fx->getComponent<PoolableObject>()->active);
+        platform::Time::setTimeScale(1);
+    }
+}
+
+TEST_F(PoolFixture, APlayingEffectIsHeldWhileTimeStandsStill) {
+    Template t = effect(2, false);
+    pools->CreatePool(t, 1);
+    auto* fx = pools->GetPooledObject(t)->getComponent<PooledParticleEffect>();
+    platform::Time::setTimeScale(0);
+    fx->Play({});
+    h.stepSeconds(10);
+    EXPECT_TRUE(fx->gameObject().activeSelf()) << "no scaled time has passed";
+    EXPECT_NE(pools->GetPooledObject(t)->getComponent<PooledParticleEffect>(), fx) << "still in use";
+    platform::Time::setTimeScale(1);
+    h.stepSeconds(2.05);
+    EXPECT_FALSE(fx->gameObject().activeSelf());
 }

@@ -22,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void run(benchmark::State& state, bool headless) {
         return;
     }
     engine.start("Bench");
-    for (int i = 0; i < 125; ++i) engine.step();  // two seconds: particles reach their steady count
+    // Two seconds of game time (the app clock is real time): particles reach their steady count.
+    while (Time::time() < 2.2) engine.step();
     for (auto _ : state) engine.step();
     RenderBackend* b = current();
     if (b) {

@@ -576,9 +576,14 @@ const std::vector<std::string_view>& nameList() {
     return names;
 }
 
-std::mutex gBuildMutex;
-std::vector<AudioClipRef>& cache() {
-    static std::vector<AudioClipRef> c(entries().size());
+// One slot per sound, built at most once. Each has its own once-flag, so reading a built
+// sound never waits behind another sound being built on another thread.
+struct Slot {
+    std::once_flag once;
+    AudioClipRef clip;
+};
+std::vector<Slot>& cache() {
+    static std::vector<Slot> c(entries().size());
     return c;
 }
 
@@ -588,10 +593,9 @@ AudioClipRef SoundLibrary::get(std::string_view name) const {
     const auto& list = entries();
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].name != name) continue;
-        std::lock_guard lock(gBuildMutex);
-        AudioClipRef& slot = cache()[i];
-        if (!slot) slot = list[i].build();
-        return slot;
+        Slot& slot = cache()[i];
+        std::call_once(slot.once, [&] { slot.clip = list[i].build(); });
+        return slot.clip;
     }
     log::error("sound library: no sound named \"{}\"", name);
     return nullptr;

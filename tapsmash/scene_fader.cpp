@@ -1,5 +1,8 @@
 #include "tapsmash/scene_fader.h"
 
+#include <string>
+
+#include "platform/core/scene.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/scenes/scene_manager.h"
@@ -18,13 +21,21 @@ namespace tween = platform::tween;
 namespace {
 
 // A restart asks the next scene's game to start by itself. The fader that asked goes
-// with its scene, so the request is handed to the new scene's fader here. It holds for
-// the load issued in the frame (and world) it names and no other, so it can neither leak
-// into a later load (a refused one, say) nor start a game twice.
+// with its scene, so the request is handed to the new scene's fader here. It holds only
+// for the load it was made for: that scene, in that world, applied at the end of the
+// frame that asked (or of the next one, when asked between frames). So it can neither
+// leak into a later load (after a refused one, say) nor start a game twice.
 struct AutoPlayRequest {
     bool pending = false;
+    std::string scene;
     std::int64_t frame = -1;
     const platform::World* world = nullptr;
+
+    bool matches(const platform::Scene& loaded) const {
+        const std::int64_t late = platform::Time::frameCount() - frame;
+        return pending && world == &platform::World::current() && loaded.name() == scene && late >= 0 &&
+               late <= 1;
+    }
 };
 AutoPlayRequest gAutoPlay;
 
@@ -95,7 +106,7 @@ void SceneFader::onDestroy() {
 void SceneFader::LoadSceneWithFade(const std::string& sceneName, bool autoPlay) {
     playAutomatically = autoPlay;
     auto load = [name = sceneName, autoPlay] {
-        gAutoPlay = {autoPlay, platform::Time::frameCount(), &platform::World::current()};
+        gAutoPlay = {autoPlay, name, platform::Time::frameCount(), &platform::World::current()};
         platform::SceneManager::loadScene(name);
     };
     if (!enableFade) {
@@ -141,8 +152,7 @@ void SceneFader::OnSceneLoaded(platform::Scene& scene) {
             }
         }
     }
-    const bool autoPlay = gAutoPlay.pending && gAutoPlay.frame == platform::Time::frameCount() &&
-                          gAutoPlay.world == &platform::World::current();
+    const bool autoPlay = gAutoPlay.matches(scene);
     gAutoPlay = {};
     if (!autoPlay) return;
     // The game starts after the new scene's first frame, once its menu and sound have

@@ -462,3 +462,19 @@ TEST_F(Game, OverlappingShakesLeaveTheCameraAtItsRestRotation) {
     h.stepSeconds(0.5);
     EXPECT_LT(glm::angle(camera->transform().rotation() * glm::inverse(rest)), 1e-4f);
 }
+
+TEST_F(Game, ContinuingNeverLeavesTwoSpawnLoops) {
+    build(1, [](SmashGameManager& m) {
+        m.enablePowerUps = false;
+        m.enableProgression = false;
+        m.minTimeBetweenObstacles = m.maxTimeBetweenObstacles = 1;
+    });
+    gm->StartGame(false);
+    h.stepSeconds(0.5);
+    gm->GameOver();  // the first loop is still waiting out its second
+    gm->ContinueGame();
+    h.stepSeconds(3.01);
+    int inFlight = 0;
+    for (auto* d : platform::findObjectsOfType<DestroyableObject>()) inFlight += d->gameObject().activeSelf();
+    EXPECT_EQ(inFlight, 3) << "one loop: one object a second";
+}

@@ -1,12 +1,14 @@
-// A whole game on the real scene, headless: play from the menu through the tutorial,
-// smash objects by tapping where they are on screen, let the rest through, and reach
-// game over with the best score saved.
+// The real game scene, headless: a whole game from the menu through the tutorial,
+// smashing objects by tapping where they are on screen, to game over with the best
+// score saved; the game-over panel's best score; a continue.
 #include <gtest/gtest.h>
 
+#include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "tapsmash/constants.h"
 #include "tapsmash/game_manager.h"
 #include "tapsmash/prefs_store.h"
@@ -78,4 +80,88 @@ TEST(TapSmashScene, AWholeGameFromTheMenuToANewBest) {
     EXPECT_TRUE(shown(h, "Canvas/Game Over/Panel/New Best"));
     EXPECT_EQ(platform::Time::timeScale(), 0.0);
     EXPECT_FALSE(h.prefs().dirty()) << "the best score is on disk already";
+}
+
+namespace {
+
+struct GameScene {
+    Harness h{{.buildList = {{SmashConstants::kGameScene, scenes::buildGameScene}}, .seed = 3}};
+    SmashGameManager* gm = nullptr;
+
+    // A loaded game scene past its tutorial, a game started on the HUD.
+    void start(int best = 0) {
+        ASSERT_TRUE(h.load(SmashConstants::kGameScene));
+        h.step(2);
+        platform::Prefs::setInt(SmashConstants::kGamesPlayedKey, 5);
+        platform::Prefs::setInt(SmashConstants::kBestScoreKey, best);
+        gm = SmashGameManager::Instance.get();
+        gm->StartGame(true);
+        h.step();
+    }
+    std::string text(std::string_view path) {
+        auto* t = h.component<platform::ui::Text>(path);
+        return t ? t->text() : "(none)";
+    }
+    int inFlight(bool powerUps) {
+        int n = 0;
+        for (auto* f : platform::findObjectsOfType<FlyingObject>())
+            n += (dynamic_cast<PowerUp*>(f) != nullptr) == powerUps && f->gameObject().activeSelf();
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(TapSmashScene, TheGameOverPanelShowsANewBestOnlyForAStrictlyGreaterScore) {
+    struct Case {
+        int score;
+        int shownBest;
+        bool marker;
+    };
+    for (Case c : {Case{4, 5, false}, Case{5, 5, false}, Case{6, 6, true}}) {
+        SCOPED_TRACE(c.score);
+        GameScene s;
+        s.start(5);
+        s.gm->AddScore(c.score);
+        s.gm->LoseLives(99);
+        EXPECT_TRUE(shown(s.h, "Canvas/Game Over"));
+        EXPECT_EQ(s.text("Canvas/Game Over/Panel/Score"), std::to_string(c.score));
+        EXPECT_EQ(s.text("Canvas/Game Over/Panel/Best"), std::to_string(c.shownBest));
+        EXPECT_EQ(shown(s.h, "Canvas/Game Over/Panel/New Best"), c.marker);
+        EXPECT_EQ(SmashPrefsStore::GetHighScore(), c.shownBest);
+        EXPECT_EQ(s.text("Canvas/Game HUD/Lives"), "Lives: 0") << "never below 0";
+    }
+}
+
+TEST(TapSmashScene, AContinueResumesOnceOnTheHudWithTheFlyingObjectsCleared) {
+    GameScene s;
+    s.start();
+    SmashGameManager* gm = s.gm;
+    for (int i = 0; i < 3; ++i) gm->SpawnObstacle();
+    gm->SpawnPowerUp();
+    gm->ActivatePowerUp(PowerUpKind::DOUBLE_SCORE, 4);
+    gm->LoseLives(99);
+    ASSERT_TRUE(gm->gameOver);
+    ASSERT_EQ(s.inFlight(false), 3);
+
+    gm->ContinueGame();
+    s.h.step();
+    EXPECT_FALSE(gm->gameOver);
+    EXPECT_EQ(gm->numberOfLives, 1);
+    EXPECT_EQ(s.text("Canvas/Game HUD/Lives"), "Lives: 1");
+    EXPECT_FALSE(shown(s.h, "Canvas/Game Over")) << "the game-over panel goes";
+    EXPECT_TRUE(shown(s.h, "Canvas/Game HUD"));
+    EXPECT_EQ(s.inFlight(false), 0) << "objects to smash go back to their pools";
+    EXPECT_EQ(s.inFlight(true), 1) << "power-ups in flight stay";
+    EXPECT_EQ(platform::Time::timeScale(), 1.0);
+    s.h.stepSeconds(5);
+    EXPECT_TRUE(gm->isDoubleScoreOn) << "its timer was stopped, its flag kept";
+
+    gm->ContinueGame();
+    EXPECT_EQ(gm->numberOfLives, 1) << "one continue per game";
+    gm->LoseOneLife();
+    EXPECT_TRUE(gm->gameOver);
+    EXPECT_FALSE(gm->loopsRunning()) << "the end of a continued game stops its loops";
+    gm->ContinueGame();
+    EXPECT_TRUE(gm->gameOver);
 }

@@ -154,12 +154,13 @@ TEST(TapSmashScene, AContinueResumesOnceOnTheHudWithTheFlyingObjectsCleared) {
     EXPECT_EQ(s.inFlight(false), 0) << "objects to smash go back to their pools";
     EXPECT_EQ(s.inFlight(true), 1) << "power-ups in flight stay";
     EXPECT_EQ(platform::Time::timeScale(), 1.0);
-    s.h.stepSeconds(5);
-    EXPECT_TRUE(gm->isDoubleScoreOn) << "its timer was stopped, its flag kept";
-
     gm->ContinueGame();
     EXPECT_EQ(gm->numberOfLives, 1) << "one continue per game";
-    gm->LoseOneLife();
+
+    gm->numberOfLives = 50;  // outlive what flies in meanwhile
+    s.h.stepSeconds(5);
+    EXPECT_TRUE(gm->isDoubleScoreOn) << "its timer was stopped, its flag kept";
+    gm->LoseLives(99);
     EXPECT_TRUE(gm->gameOver);
     EXPECT_FALSE(gm->loopsRunning()) << "the end of a continued game stops its loops";
     gm->ContinueGame();

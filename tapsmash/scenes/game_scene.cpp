@@ -57,38 +57,57 @@ render::MeshRenderer& meshOn(GameObject& g, std::shared_ptr<render::Mesh> mesh,
     return r;
 }
 
-// A one-shot burst of sparks in `color`, returned to its pool when it has played.
-Template burstEffect(std::string name, glm::vec4 color, int count, float speed, float size) {
-    return std::make_shared<platform::Prefab>(
-        platform::Prefab{std::move(name), [color, count, speed, size](GameObject& g) {
-                             g.add<PoolableObject>();
-                             auto& ps = g.add<render::ParticleSystem>();
-                             ps.duration = 1.0f;
-                             ps.looping = false;
-                             ps.startLifetime = {0.35f, 0.9f};
-                             ps.startSpeed = {speed * 0.4f, speed};
-                             ps.startSize = {size * 0.5f, size};
-                             ps.startColor = color;
-                             ps.startColorMax = glm::vec4(1, 1, 1, 1);
-                             ps.rateOverTime = 0;
-                             ps.bursts = {render::Burst{0, count, 1, 0.01f}};
-                             ps.shape = render::ParticleShape::Sphere;
-                             ps.shapeRadius = 0.3f;
-                             ps.simulationSpace = render::SimulationSpace::World;
-                             ps.sizeOverLifetimeEnabled = true;
-                             ps.colorOverLifetimeEnabled = true;
-                             ps.colorOverLifetime = render::Gradient::between({1, 1, 1, 1}, {1, 1, 1, 0});
-                             g.add<PooledParticleEffect>();
-                         }});
+// A one-shot particle system on `g`, all its particles in one burst at the start.
+render::ParticleSystem& burst(GameObject& g, int count, render::MinMax lifetime, render::MinMax speed,
+                              render::MinMax size, glm::vec4 color, glm::vec4 colorMax) {
+    auto& ps = g.add<render::ParticleSystem>();
+    ps.duration = 1.0f;
+    ps.looping = false;
+    ps.startLifetime = lifetime;
+    ps.startSpeed = speed;
+    ps.startSize = size;
+    ps.startColor = color;
+    ps.startColorMax = colorMax;
+    ps.rateOverTime = 0;
+    ps.bursts = {render::Burst{0, count, 1, 0.01f}};
+    ps.shape = render::ParticleShape::Sphere;
+    ps.shapeRadius = 0.3f;
+    ps.simulationSpace = render::SimulationSpace::World;
+    ps.sizeOverLifetimeEnabled = true;
+    ps.colorOverLifetimeEnabled = true;
+    ps.colorOverLifetime = render::Gradient::between({1, 1, 1, 1}, {1, 1, 1, 0});
+    return ps;
 }
 
-// Common parts of every flying template: tag, layer, kinematic body, tap collider.
+// A smash: a white-hot flash, sparks from the object's colour to white, and slower
+// chunks of debris in its darker colour. Returned to its pool when it has played.
+Template burstEffect(std::string name, glm::vec4 color, glm::vec4 debris, int count, float speed,
+                     float size) {
+    return std::make_shared<platform::Prefab>(platform::Prefab{
+        std::move(name), [color, debris, count, speed, size](GameObject& g) {
+            g.add<PoolableObject>();
+            burst(g, count, {0.35f, 0.9f}, {speed * 0.4f, speed}, {size * 0.5f, size}, color, glm::vec4(1));
+            auto& flash = burst(g.child("Flash"), 2, {0.18f, 0.28f}, 0, {size * 5, size * 7},
+                                glm::vec4(1, 1, 0.9f, 0.9f), glm::vec4(-1));
+            flash.shapeRadius = 0.01f;
+            flash.sizeOverLifetimeStart = 0.6f;
+            flash.sizeOverLifetimeEnd = 1.4f;
+            auto& chunks = burst(g.child("Debris"), count / 4, {0.6f, 1.0f}, {speed * 0.2f, speed * 0.5f},
+                                 {size * 0.9f, size * 1.6f}, debris, glm::vec4(-1));
+            chunks.gravityModifier = 0.25f;
+            chunks.sizeOverLifetimeEnd = 0.3f;
+            g.add<PooledParticleEffect>();
+        }});
+}
+
+// Common parts of every flying template: tag, layer, kinematic body, tap collider. The
+// collider is a little larger than the model so a tap near the edge still counts.
 template <class Kind>
 Kind& flyingRoot(GameObject& g, const char* tag, float radius, float minSpeed, float maxSpeed) {
     g.setTag(tag);
     g.setLayer(kFlyingLayer);
     g.add<platform::Rigidbody>();
-    g.add<platform::SphereCollider>().setRadius(radius);
+    g.add<platform::SphereCollider>().setRadius(radius * 1.2f);
     g.add<PoolableObject>();
     auto& k = g.add<Kind>();
     k.minMovementSpeed = minSpeed;
@@ -96,16 +115,24 @@ Kind& flyingRoot(GameObject& g, const char* tag, float radius, float minSpeed, f
     return k;
 }
 
+// The model of a flying template: its meshes hang under this child, so the launch's
+// random scale of the root scales them together.
+constexpr float kModelScale = 1.35f;
+GameObject& model(GameObject& g) {
+    return g.child("Model").scaled(kModelScale);
+}
+
 struct Effects {
-    Template rockSmash, satelliteSmash, cometSmash, powerUpPop, stationHit;
+    Template rockSmash, satelliteSmash, cometSmash, slowDownPop, doubleScorePop, stationHit;
 };
 
 Effects makeEffects() {
-    return {burstEffect("Rock Smash", palette::rock, 45, 7, 0.35f),
-            burstEffect("Satellite Smash", palette::satellite, 45, 8, 0.3f),
-            burstEffect("Comet Smash", palette::comet, 55, 8, 0.35f),
-            burstEffect("Power-up Pop", palette::doubleScore, 35, 6, 0.3f),
-            burstEffect("Station Hit", palette::explosion, 70, 10, 0.5f)};
+    return {burstEffect("Rock Smash", palette::rockLight, palette::rockDark, 60, 9, 0.6f),
+            burstEffect("Satellite Smash", palette::satellite, palette::solarPanel, 60, 10, 0.55f),
+            burstEffect("Comet Smash", palette::comet, palette::cometDeep, 70, 10, 0.6f),
+            burstEffect("Slow-down Pop", palette::slowDown, palette::slowDown, 50, 8, 0.55f),
+            burstEffect("Double Score Pop", palette::doubleScore, palette::doubleScore, 50, 8, 0.55f),
+            burstEffect("Station Hit", palette::explosion, palette::danger, 90, 12, 0.75f)};
 }
 
 template <class Kind>
@@ -120,52 +147,63 @@ void withEffects(Kind& k, const Template& smash, const Template& hit) {
 }
 
 Template rockTemplate(const Effects& fx) {
-    return std::make_shared<platform::Prefab>(platform::Prefab{
-        "Asteroid", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.65f, 2.0f, 3.5f);
-            withEffects(d, fx.rockSmash, fx.stationHit);
-            auto body = lit(palette::rock);
-            meshOn(g.child("Body").scaled({1.1f, 0.85f, 0.95f}), render::Mesh::sphere(20, 12), body);
-            auto dark = lit(palette::rockDark);
-            meshOn(g.child("Crater A").at({0.35f, 0.25f, -0.3f}).scaled(0.35f), render::Mesh::sphere(12, 8),
-                   dark);
-            meshOn(g.child("Crater B").at({-0.3f, -0.2f, -0.35f}).scaled(0.25f), render::Mesh::sphere(12, 8),
-                   dark);
-        }});
+    return std::make_shared<platform::Prefab>(
+        platform::Prefab{"Asteroid", [fx](GameObject& g) {
+                             auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag,
+                                                                     0.65f * kModelScale, 2.0f, 3.5f);
+                             withEffects(d, fx.rockSmash, fx.stationHit);
+                             auto& m = model(g);
+                             meshOn(m.child("Body").scaled({1.1f, 0.85f, 0.95f}),
+                                    render::Mesh::sphere(20, 12), lit(palette::rock));
+                             auto dark = lit(palette::rockDark);
+                             meshOn(m.child("Crater A").at({0.35f, 0.25f, -0.3f}).scaled(0.35f),
+                                    render::Mesh::sphere(12, 8), dark);
+                             meshOn(m.child("Crater B").at({-0.3f, -0.2f, -0.35f}).scaled(0.25f),
+                                    render::Mesh::sphere(12, 8), dark);
+                             meshOn(m.child("Lump").at({0.1f, -0.35f, 0.3f}).scaled(0.5f),
+                                    render::Mesh::sphere(12, 8), lit(palette::rockLight));
+                         }});
 }
 
 Template satelliteTemplate(const Effects& fx) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
         "Satellite", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.8f, 2.5f, 4.0f);
+            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.8f * kModelScale,
+                                                    2.5f, 4.0f);
             withEffects(d, fx.satelliteSmash, fx.stationHit);
-            meshOn(g.child("Body").scaled({0.6f, 0.6f, 0.8f}), render::Mesh::cube(), lit(palette::satellite));
-            auto panel = lit(palette::solarPanel, 0.25f);
-            meshOn(g.child("Panel L").at({-0.85f, 0, 0}).scaled({1.0f, 0.05f, 0.5f}), render::Mesh::cube(),
+            auto& m = model(g);
+            meshOn(m.child("Body").scaled({0.6f, 0.6f, 0.8f}), render::Mesh::cube(), lit(palette::satellite));
+            auto panel = lit(palette::solarPanel, 0.35f);
+            meshOn(m.child("Panel L").at({-0.85f, 0, 0}).scaled({1.0f, 0.05f, 0.5f}), render::Mesh::cube(),
                    panel);
-            meshOn(g.child("Panel R").at({0.85f, 0, 0}).scaled({1.0f, 0.05f, 0.5f}), render::Mesh::cube(),
+            meshOn(m.child("Panel R").at({0.85f, 0, 0}).scaled({1.0f, 0.05f, 0.5f}), render::Mesh::cube(),
                    panel);
-            meshOn(g.child("Dish").at({0, 0.45f, 0}).scaled({0.3f, 0.1f, 0.3f}), render::Mesh::cylinder(16),
+            meshOn(m.child("Dish").at({0, 0.45f, 0}).scaled({0.3f, 0.1f, 0.3f}), render::Mesh::cylinder(16),
                    lit(palette::stationRing));
+            meshOn(m.child("Beacon").at({0, 0, 0.45f}).scaled(0.16f), render::Mesh::sphere(10, 6),
+                   lit(palette::danger, 1.5f));
         }});
 }
 
 Template cometTemplate(const Effects& fx) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
         "Comet", [fx](GameObject& g) {
-            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.55f, 3.5f, 5.0f);
+            auto& d = flyingRoot<DestroyableObject>(g, SmashConstants::kDestroyableTag, 0.55f * kModelScale,
+                                                    3.5f, 5.0f);
             withEffects(d, fx.cometSmash, fx.stationHit);
             d.enableTumble = false;
-            meshOn(g.child("Core").scaled(0.9f), render::Mesh::sphere(20, 12), lit(palette::comet, 0.6f));
-            auto& trail = g.child("Tail").add<render::ParticleSystem>();
+            auto& m = model(g);
+            meshOn(m.child("Core").scaled(0.9f), render::Mesh::sphere(20, 12), lit(palette::comet, 0.6f));
+            auto& trail = m.child("Tail").add<render::ParticleSystem>();
             trail.looping = true;
-            trail.rateOverTime = 40;
-            trail.startLifetime = {0.4f, 0.8f};
+            trail.rateOverTime = 60;
+            trail.startLifetime = {0.5f, 0.9f};
             trail.startSpeed = {0.2f, 0.6f};
-            trail.startSize = {0.25f, 0.5f};
+            trail.startSize = {0.35f, 0.7f};
             trail.startColor = palette::comet;
+            trail.startColorMax = palette::cometDeep;
             trail.shape = render::ParticleShape::Sphere;
-            trail.shapeRadius = 0.3f;
+            trail.shapeRadius = 0.35f;
             trail.simulationSpace = render::SimulationSpace::World;
             trail.sizeOverLifetimeEnabled = true;
             trail.colorOverLifetimeEnabled = true;
@@ -173,16 +211,32 @@ Template cometTemplate(const Effects& fx) {
         }});
 }
 
-Template powerUpTemplate(const Effects& fx, std::string name, PowerUpKind kind, glm::vec4 color) {
+Template powerUpTemplate(const Template& pop, std::string name, PowerUpKind kind, glm::vec4 color) {
     return std::make_shared<platform::Prefab>(platform::Prefab{
-        std::move(name), [fx, kind, color](GameObject& g) {
-            auto& p = flyingRoot<PowerUp>(g, SmashConstants::kPowerUpTag, 0.7f, 2.0f, 3.0f);
+        std::move(name), [pop, kind, color](GameObject& g) {
+            auto& p = flyingRoot<PowerUp>(g, SmashConstants::kPowerUpTag, 0.75f * kModelScale, 2.0f, 3.0f);
             p.powerUpType = kind;
             p.powerUpDuration = 4;
             p.enableRandomScale = false;
-            withEffects(p, fx.powerUpPop, nullptr);
-            meshOn(g.child("Gem").rotated({45, 0, 45}).scaled(0.7f), render::Mesh::cube(), lit(color, 0.8f));
-            meshOn(g.child("Halo").scaled({1.3f, 0.06f, 1.3f}), render::Mesh::cylinder(24), lit(color, 1.2f));
+            withEffects(p, pop, nullptr);
+            auto& m = model(g);
+            meshOn(m.child("Gem").rotated({45, 0, 45}).scaled(0.75f), render::Mesh::cube(), lit(color, 0.9f));
+            meshOn(m.child("Halo").scaled({1.5f, 0.05f, 1.5f}), render::Mesh::cylinder(32), lit(color, 1.4f));
+            meshOn(m.child("Core").scaled(0.45f), render::Mesh::sphere(12, 8), unlit(glm::vec4(1)));
+            // A sparkle trail: power-ups read as "take me" among the junk.
+            auto& sparkle = m.child("Sparkle").add<render::ParticleSystem>();
+            sparkle.rateOverTime = 25;
+            sparkle.startLifetime = {0.4f, 0.7f};
+            sparkle.startSpeed = {0.5f, 1.2f};
+            sparkle.startSize = {0.15f, 0.3f};
+            sparkle.startColor = color;
+            sparkle.startColorMax = glm::vec4(1);
+            sparkle.shape = render::ParticleShape::Sphere;
+            sparkle.shapeRadius = 0.6f;
+            sparkle.simulationSpace = render::SimulationSpace::World;
+            sparkle.sizeOverLifetimeEnabled = true;
+            sparkle.colorOverLifetimeEnabled = true;
+            sparkle.colorOverLifetime = render::Gradient::between({1, 1, 1, 1}, {1, 1, 1, 0});
         }});
 }
 
@@ -248,8 +302,9 @@ void buildGameScene(platform::SceneBuilder& scene) {
     auto& manager = scene.object("Game Manager").add<SmashGameManager>();
     const Effects fx = makeEffects();
     manager.destroyableObjects = {rockTemplate(fx), satelliteTemplate(fx), cometTemplate(fx)};
-    manager.powerUps = {powerUpTemplate(fx, "Slow-down", PowerUpKind::SLOW_DOWN_TIME, palette::slowDown),
-                        powerUpTemplate(fx, "Double Score", PowerUpKind::DOUBLE_SCORE, palette::doubleScore)};
+    manager.powerUps = {
+        powerUpTemplate(fx.slowDownPop, "Slow-down", PowerUpKind::SLOW_DOWN_TIME, palette::slowDown),
+        powerUpTemplate(fx.doubleScorePop, "Double Score", PowerUpKind::DOUBLE_SCORE, palette::doubleScore)};
     manager.destroyableObjectLayerMask = 1 << kFlyingLayer;
     manager.progressionDuration = 90;
     manager.mainCamera = &camera;

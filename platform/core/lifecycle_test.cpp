@@ -2,6 +2,7 @@
 // headless harness so the frame loop is the real one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,17 @@ std::vector<std::string> gLog;
 class Probe : public Component {
 public:
     std::string id;
-    std::function<void(Probe&)> onAwake, onStart, onUpdate;
+    std::function<void(Probe&)> onAwake, onStart, onUpdate, onEnabled, onDisabled, onDestroyed;
 
 protected:
     void awake() override {
         gLog.push_back(id + ".awake");
         if (onAwake) onAwake(*this);
     }
-    void onEnable() override { gLog.push_back(id + ".enable"); }
+    void onEnable() override {
+        gLog.push_back(id + ".enable");
+        if (onEnabled) onEnabled(*this);
+    }
     void start() override {
         gLog.push_back(id + ".start");
         if (onStart) onStart(*this);
@@ -34,8 +38,14 @@ protected:
         gLog.push_back(id + ".update");
         if (onUpdate) onUpdate(*this);
     }
-    void onDisable() override { gLog.push_back(id + ".disable"); }
-    void onDestroy() override { gLog.push_back(id + ".destroy"); }
+    void onDisable() override {
+        gLog.push_back(id + ".disable");
+        if (onDisabled) onDisabled(*this);
+    }
+    void onDestroy() override {
+        gLog.push_back(id + ".destroy");
+        if (onDestroyed) onDestroyed(*this);
+    }
 };
 
 Probe& probe(GameObject& g, std::string id) {
@@ -176,6 +186,96 @@ TEST_F(Lifecycle, DestroyingAndCreatingWhileDispatchingIsSafe) {
     EXPECT_GT(h.world().objectCount(), 0u);
 }
 
+// onEnable and onDisable alternate per component, and the last one matches whether the
+// component is running, even when a callback flips the hierarchy back mid-way.
+TEST_F(Lifecycle, ActivationFlippedFromInsideCallbacksKeepsEnableAndDisablePaired) {
+    struct Case {
+        const char* what;
+        bool startActive;    // the parent before the flip
+        bool hookOnDisable;  // c1's hook: in onDisable (else in onEnable)
+    };
+    for (Case c : {Case{"parent re-activated in a child's onDisable", true, true},
+                   Case{"parent deactivated in a child's onEnable", false, false}}) {
+        gLog.clear();
+        GameObject* parent = nullptr;
+        std::vector<Probe*> probes;
+        h.loadBuilt("S", [&](SceneBuilder& b) {
+            parent = &b.object("P");
+            probes.push_back(&probe(*parent, "p"));
+            probes.push_back(&probe(parent->child("C1"), "c1"));
+            probes.push_back(&probe(parent->child("C2"), "c2"));
+            parent->setActive(c.startActive);
+        });
+        h.step();
+        bool flipped = false;
+        auto flipBack = [&](Probe&) {
+            if (flipped) return;
+            flipped = true;
+            parent->setActive(c.startActive);
+        };
+        (c.hookOnDisable ? probes[1]->onDisabled : probes[1]->onEnabled) = flipBack;
+        parent->setActive(!c.startActive);
+        ASSERT_TRUE(flipped) << c.what;
+        EXPECT_EQ(parent->activeInHierarchy(), c.startActive) << c.what;
+        for (Probe* p : probes) {
+            std::string last;
+            for (auto& line : gLog)
+                if (line == p->id + ".enable" || line == p->id + ".disable") last = line;
+            if (!p->gameObject().activeInHierarchy() && last.empty()) continue;  // never woken
+            EXPECT_EQ(last, p->id + (p->isActiveAndEnabled() ? ".enable" : ".disable")) << c.what;
+        }
+        probes[1]->onEnabled = probes[1]->onDisabled = nullptr;  // the next load tears it down
+    }
+}
+
+// Timed destroys and the destroy sweep meeting objects that are already gone, moved or
+// newly made by the callbacks that run during the sweep.
+TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {
+    GameObject *a = nullptr, *b = nullptr, *keeper = nullptr;
+    Probe* timedComponent = nullptr;
+    h.loadBuilt("S", [&](SceneBuilder& sb) {
+        a = &sb.object("A");
+        probe(*a, "a");
+        probe(a->child("AChild"), "achild").onDestroyed = [&](Probe& p) {
+            // A child moving itself out while its parent is being destroyed still goes.
+            p.transform().setParent(nullptr);
+        };
+        b = &sb.object("B");
+        timedComponent = &probe(*b, "b");
+        keeper = &sb.object("Keeper");
+        probe(*keeper, "keeper");
+    });
+    Probe& ap = *a->getComponent<Probe>();
+    ap.onDestroyed = [&](Probe& p) {
+        // New objects made while dying: a child of the dying object goes with it, a new
+        // root stays; a living object moved under the dying one goes too.
+        probe(p.gameObject().child("Debris"), "debris");
+        probe(p.gameObject().scene().createObject("Smoke"), "smoke");
+        GameObject* k = GameObject::find("Keeper");
+        if (k) k->transform().setParent(&p.transform());
+    };
+    Ref<GameObject> refA(a), refB(b), refKeeper(keeper);
+    destroy(*a, 0.1);
+    destroy(*a, 0.2);  // a second timed destroy of the same object
+    destroy(*timedComponent, 0.1);
+    destroy(*b);  // the object goes before its component's timed destroy is due
+    h.step();
+    EXPECT_FALSE(refB);
+    EXPECT_TRUE(refA);
+    h.step(12);
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refKeeper) << "moved under a dying object, it went with it";
+    EXPECT_EQ(h.find("AChild"), nullptr);
+    EXPECT_EQ(h.find("Debris"), nullptr);
+    EXPECT_NE(h.find("Smoke"), nullptr);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "a.destroy"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.destroy"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "debris.destroy"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "keeper.destroy"), 1);
+    h.step(30);  // the stale timed entries come due: nothing happens
+    EXPECT_NE(h.find("Smoke"), nullptr);
+}
+
 TEST_F(Lifecycle, RefsEmptyAfterDestroyAndSceneLoadButPersistentObjectsSurvive) {
     static Ref<Probe> singleton;  // the usual static `Instance` field
     Ref<GameObject> sceneObject, keeper;
@@ -205,7 +305,8 @@ TEST_F(Lifecycle, MessagesReachEveryMatchingHandlerOnObjectOrChildren) {
     h.loadBuilt("S", [&](SceneBuilder& b) {
         root = &b.object("Root");
         root->add<Probe>().onMessage("Hit", [&](const std::any& a) { onParent += std::any_cast<int>(a); });
-        root->child("Kid").add<Probe>().onMessage("Hit", [&](const std::any& a) { onChild += std::any_cast<int>(a); });
+        root->child("Kid").add<Probe>().onMessage(
+            "Hit", [&](const std::any& a) { onChild += std::any_cast<int>(a); });
     });
     root->sendMessage("Hit", 2);
     EXPECT_EQ(onParent, 2);

@@ -1,6 +1,7 @@
 // Time, routines, delayed calls, the post queue and scene loads.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -163,6 +164,76 @@ TEST_F(TimeFixture, DelayedCallsByNameCanBeCancelledAndRepeat) {
     h.step(60);
     EXPECT_EQ(repeats, r);
     EXPECT_GE(r, 2);
+}
+
+// A routine or delayed call that ends itself from its own code: the frame or the call
+// must stay alive until it returns, and nothing runs again afterwards.
+TEST_F(TimeFixture, RoutinesAndDelayedCallsThatStopThemselvesFromTheirOwnCode) {
+    struct Self : Component {
+        RoutineHandle handle;
+        int steps = 0;
+        Routine stopsByHandle() {
+            for (;;) {
+                ++steps;
+                if (steps == 3) stopRoutine(handle);
+                co_await nextFrame();
+            }
+        }
+        Routine stopsInItsPredicate() {
+            // Captures enough that the predicate lives on the heap, so a predicate freed
+            // while it runs shows under the address sanitizer.
+            std::array<int, 16> limit{};
+            limit.back() = 100;
+            co_await waitUntil([this, limit] {
+                ++steps;
+                if (steps == 3) stopAllRoutines();
+                return steps > limit.back();
+            });
+            steps = 1000;  // never reached
+        }
+        Routine innerStops() {
+            ++steps;
+            co_await nextFrame();
+            stopAllRoutines();
+            co_await nextFrame();
+            steps = 1000;
+        }
+        Routine stopsInsideASubRoutine() {
+            for (;;) {
+                co_await innerStops();
+                co_await nextFrame();
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        Routine (Self::*body)();
+        int steps;
+    };
+    for (Case c : {Case{"by its handle", &Self::stopsByHandle, 3},
+                   Case{"in its waitUntil predicate", &Self::stopsInItsPredicate, 3},
+                   Case{"inside a sub-routine", &Self::stopsInsideASubRoutine, 1}}) {
+        auto& s = t->gameObject().add<Self>();
+        s.handle = s.startRoutine((s.*c.body)());
+        h.step(6);
+        EXPECT_EQ(s.steps, c.steps) << c.what;
+        EXPECT_FALSE(s.isRoutineRunning(s.handle)) << c.what;
+        destroy(s);
+        h.step();
+    }
+
+    int repeats = 0, restarted = 0;
+    t->invokeRepeating("Tick", 0, 0.05, [&] {
+        if (++repeats == 2) t->cancelInvoke("Tick");
+    });
+    t->invoke("Again", 0.1, [&] {
+        // Rescheduling itself by name from inside: the new call waits its full delay.
+        if (++restarted < 3) t->invoke("Again", 0.1, [&] { ++restarted; });
+    });
+    h.step(60);
+    EXPECT_EQ(repeats, 2);
+    EXPECT_FALSE(t->isInvoking("Tick"));
+    EXPECT_EQ(restarted, 2);
 }
 
 TEST_F(TimeFixture, RoutinesOfADestroyedOwnerAreNeverResumed) {

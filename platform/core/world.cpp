@@ -329,6 +329,7 @@ void World::refreshActive(GameObject& root) {
             }
             wakeObject(*g);
         } else {
+            if (g->activeInHierarchy_) continue;  // switched on again by an earlier callback
             for (std::size_t i = 0; i < g->components_.size(); ++i) {
                 Component& c = *g->components_[i];
                 scheduler_.stopAll(c);

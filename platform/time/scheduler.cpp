@@ -160,7 +160,17 @@ void Scheduler::resumeDueRoutines() {
             case detail::WaitKind::NextFrame: due = true; break;
             case detail::WaitKind::Scaled: due = clock_.time >= s->wakeAt - kTimeEpsilon; break;
             case detail::WaitKind::Realtime: due = clock_.unscaledTime >= s->wakeAt - kTimeEpsilon; break;
-            case detail::WaitKind::Until: due = !s->pred || (s->pred() != s->negate); break;
+            case detail::WaitKind::Until:
+                // The predicate may stop its own routine: keep it (and the frame) alive
+                // until it returns.
+                s->running = true;
+                due = !s->pred || (s->pred() != s->negate);
+                s->running = false;
+                break;
+        }
+        if (s->stopped) {
+            kill(*s);
+            continue;
         }
         if (!due) continue;
         s->kind = detail::WaitKind::None;

@@ -8,12 +8,17 @@
 #include "platform/core/display.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/app_services.h"
+#include "platform/services/banner_view.h"
 #include "platform/services/loading_screen.h"
 #include "platform/time/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "shell/ads/banner_ads.h"
+#include "shell/ads/remote_config_loader.h"
 #include "shell/main_menu.h"
+#include "shell/narrow_layout.h"
 #include "shell/shell_test_support.h"
 #include "shell/sound_manager.h"
 #include "shell/wallet.h"
@@ -389,18 +394,44 @@ bool overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// Every button inside the safe area, at least 64 reference units square, none overlapping.
+void expectButtonsInsideAndApart(Harness& h, glm::ivec2 screen) {
+    const platform::SafeArea safe = platform::Display::safeArea();
+    const platform::ui::Rect area{safe.position.x, safe.position.y, safe.size.x, safe.size.y};
+    auto buttons = h.find("Canvas")->getComponentsInChildren<platform::ui::Button>();
+    ASSERT_GE(buttons.size(), 13u) << "five modes, shop, settings, sound, video, three links, quit";
+    std::vector<std::pair<std::string, platform::ui::Rect>> rects;
+    for (auto* b : buttons) rects.emplace_back(b->name(), screenRect(b->gameObject()));
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const auto& [name, r] = rects[i];
+        EXPECT_GE(r.x, area.x - 0.5f) << name;
+        EXPECT_GE(r.y, area.y - 0.5f) << name;
+        EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << name;
+        EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << name;
+        // Touch targets of at least 64 reference units (the canvas scales by the shorter side).
+        const float scale = static_cast<float>(std::min(screen.x, screen.y)) / 720.0f;
+        EXPECT_GE(std::min(r.width, r.height), 64.0f * scale - 0.5f) << name;
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(overlap(r, rects[j].second)) << name << " overlaps " << rects[j].first;
+    }
+}
+
 TEST(HubLayout, ButtonsStayInsideTheSafeAreaAndApartOnEveryScreen) {
     struct Case {
         const char* what;
         glm::ivec2 screen;
         platform::SafeArea safe;  // size 0: the whole screen
+        bool narrow;              // the portrait arrangement
     };
     const Case cases[] = {
-        {"reference", {1280, 720}, {}},
-        {"4:3 tablet", {1024, 768}, {}},
-        {"phone with a notch on the left", {2400, 1080}, {{80, 0}, {2320, 1080}}},
-        {"phone with a notch on the right and a home bar", {2340, 1080}, {{0, 40}, {2240, 1040}}},
-        {"21:9", {2520, 1080}, {}},
+        {"reference", {1280, 720}, {}, false},
+        {"4:3 tablet", {1024, 768}, {}, false},
+        {"phone with a notch on the left", {2400, 1080}, {{80, 0}, {2320, 1080}}, false},
+        {"phone with a notch on the right and a home bar", {2340, 1080}, {{0, 40}, {2240, 1040}}, false},
+        {"21:9", {2520, 1080}, {}, false},
+        {"portrait phone", {1080, 1920}, {}, true},
+        {"portrait tablet", {768, 1024}, {}, true},
+        {"portrait phone with a notch and a home bar", {1080, 2340}, {{0, 68}, {1080, 2180}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,27 +439,67 @@ TEST(HubLayout, ButtonsStayInsideTheSafeAreaAndApartOnEveryScreen) {
         if (c.safe.size.x > 0) platform::Display::setSafeArea(c.safe);
         ASSERT_TRUE(h.load(1));
         h.step(2);
-        const platform::SafeArea safe = platform::Display::safeArea();
-        const platform::ui::Rect area{safe.position.x, safe.position.y, safe.size.x, safe.size.y};
-        auto buttons = h.find("Canvas")->getComponentsInChildren<platform::ui::Button>();
-        ASSERT_GE(buttons.size(), 13u) << "five modes, shop, settings, sound, video, three links, quit";
-        std::vector<std::pair<std::string, platform::ui::Rect>> rects;
-        for (auto* b : buttons) rects.emplace_back(b->name(), screenRect(b->gameObject()));
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            const auto& [name, r] = rects[i];
-            EXPECT_GE(r.x, area.x - 0.5f) << name;
-            EXPECT_GE(r.y, area.y - 0.5f) << name;
-            EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << name;
-            EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << name;
-            // Touch targets of at least 64 reference units (the canvas scales by the shorter side).
-            const float scale = static_cast<float>(std::min(c.screen.x, c.screen.y)) / 720.0f;
-            EXPECT_GE(std::min(r.width, r.height), 64.0f * scale - 0.5f) << name;
-            for (std::size_t j = i + 1; j < rects.size(); ++j)
-                EXPECT_FALSE(overlap(r, rects[j].second)) << name << " overlaps " << rects[j].first;
-        }
+        auto* layout = h.find("Canvas/SafeArea")->getComponent<NarrowLayout>();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->isNarrow(), c.narrow);
+        expectButtonsInsideAndApart(h, c.screen);
         platform::Display::clearSafeArea();
     }
     platform::Display::setSize({1280, 720});
+}
+
+// Turning the device rearranges the hub each way, and a minimised window keeps what it had.
+TEST(HubLayout, RotationSwitchesTheArrangementBothWays) {
+    using shell::testing::screenCenter;
+    Harness h({.buildList = shellBuildList(), .screenSize = {1920, 1080}});
+    ASSERT_TRUE(h.load(1));
+    h.step(2);
+    auto* layout = h.find("Canvas/SafeArea")->getComponent<NarrowLayout>();
+    ASSERT_NE(layout, nullptr);
+    auto* canvas = h.find("Canvas")->getComponent<platform::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const glm::vec2 wideMissions = screenCenter(h, "Canvas/SafeArea/Modes/Missions");
+    const glm::ivec2 screens[] = {{1080, 1920}, {0, 0}, {1920, 1080}, {1080, 1920}};
+    const bool narrowAfter[] = {true, true, false, true};
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+        SCOPED_TRACE(::testing::Message() << screens[i].x << "x" << screens[i].y);
+        platform::Display::setSize(screens[i]);
+        canvas->refresh();  // a presented frame does this; headless runs draw nothing
+        h.step(3);
+        EXPECT_EQ(layout->isNarrow(), narrowAfter[i]);
+        if (screens[i].x > 0) expectButtonsInsideAndApart(h, screens[i]);
+    }
+    platform::Display::setSize({1920, 1080});
+    canvas->refresh();
+    h.step(3);
+    EXPECT_EQ(screenCenter(h, "Canvas/SafeArea/Modes/Missions"), wideMissions)
+        << "back in landscape, the buttons are where the scene put them";
+    platform::Display::setSize({1280, 720});
+}
+
+// The corner banner controllers come once per run: the hub reached from the boot scene
+// makes no second pair (they would cover its top bar and video offer 2 s after arrival);
+// a hub started first brings its own.
+TEST(HubAds, TheHubAddsCornerBannerControllersOnlyWhenNoneLive) {
+    for (const bool viaBoot : {true, false}) {
+        SCOPED_TRACE(viaBoot ? "through the boot scene" : "hub first");
+        Harness h({.buildList = shellBuildList()});
+        auto banners = std::make_shared<platform::services::ScriptedBannerBackend>();
+        platform::services::BannerAds::setBackend(banners);
+        RemoteConfigLoader::IsAdsEnable = true;
+        ASSERT_TRUE(h.load(viaBoot ? 0 : 1));
+        if (viaBoot) h.stepSeconds(5.5);  // the hub loads at 5 s, as the controllers hide
+        ASSERT_EQ(h.activeSceneName(), kHubScene);
+        const int loadsOnArrival = banners->count("load");
+        h.stepSeconds(6);
+        EXPECT_EQ(platform::findObjectsOfType<BottomLeftBannerAd>().size(), 1u);
+        EXPECT_EQ(platform::findObjectsOfType<TopRightBannerAd>().size(), 1u);
+        if (viaBoot)
+            EXPECT_EQ(banners->count("load"), loadsOnArrival) << "no banner requested over the hub";
+        else
+            EXPECT_EQ(banners->count("load"), 2) << "the hub's own pair, one request each";
+    }
+    platform::services::BannerAds::setBackend(nullptr);  // a fresh scripted one
 }
 
 }  // namespace

@@ -61,9 +61,11 @@ void addPersistentObjects(platform::SceneBuilder& scene) {
     sound.musicSource = &music;
     sound.sfxSource = &sfx;
     sound.levelFail_CompleteSource = &jingles;
+}
 
-    // The advertising glue: remote configuration and consent act on this scene's first
-    // frame; the corner banner controllers live on for the whole run.
+void addAdsGlue(platform::SceneBuilder& scene) {
+    // Remote configuration and consent act on this scene's first frame; the corner banner
+    // controllers live on for the whole run.
     scene.object("RemoteConfigLoader").add<RemoteConfigLoader>();
     scene.object("ConsentFormLoader").add<ConsentFormLoader>();
     scene.object("BottomLeftBannerAd").add<BottomLeftBannerAd>();
@@ -121,6 +123,7 @@ void buildBootScene(platform::SceneBuilder& scene) {
     loader.splashSprite = art::splashPlanet();
 
     addPersistentObjects(scene);
+    addAdsGlue(scene);
 }
 
 }  // namespace shell::scenes

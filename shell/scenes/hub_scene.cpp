@@ -6,6 +6,7 @@
 #include "shell/ads/banner_ads.h"
 #include "shell/constants.h"
 #include "shell/main_menu.h"
+#include "shell/narrow_layout.h"
 #include "shell/safe_area_fitter.h"
 #include "shell/scenes/art.h"
 #include "shell/scenes/scenes.h"
@@ -58,6 +59,9 @@ void buildHubScene(platform::SceneBuilder& scene) {
     platform::GameObject& safe = node(scene.scene(), "SafeArea", &root);
     stretch(safe);
     safe.add<SafeAreaFitter>();
+    // Portrait screens: the top bar drops below the top banner's strip, the modes stack two
+    // by two and the video offer sits above the links, all centred.
+    auto& narrow = safe.add<NarrowLayout>();
 
     // ---- top bar ----
     platform::GameObject& top = node(scene.scene(), "TopBar", &safe);
@@ -65,6 +69,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
     rect(top).setPivot({0.5f, 1});
     rect(top).setSizeDelta({0, 120});
     rect(top).setAnchoredPosition({0, 0});
+    narrow.add(top, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -56}, {0, 120}});
 
     auto& coins = panel(top, "Coins");
     place(coins.gameObject(), kTopLeft, kTopLeft, {kMargin, -kMargin}, {250, 72});
@@ -91,39 +96,46 @@ void buildHubScene(platform::SceneBuilder& scene) {
     place(soundIcon.gameObject(), kCenter, kCenter, {0, 0}, {52, 52});
     auto& shopButton =
         button(top, "ShopButton", "Shop", Style::Secondary, clickThen(&MainMenu_ZRV::GotoShop));
-    place(shopButton.gameObject(), kTopRight, kTopRight, {-kMargin - 176, -kMargin}, {160, 72});
+    // Narrow enough to clear the top banner's strip on a 4:3 screen.
+    place(shopButton.gameObject(), kTopRight, kTopRight, {-kMargin - 176, -kMargin}, {116, 72});
 
     // ---- title ----
     auto& title =
         label(safe, "Title", "SPACE HUB", size::kTitle, color::kText, ui::TextAnchor::MiddleCenter, true);
     place(title.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -112}, {700, 70});
+    narrow.add(title.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -176}, {672, 70});
     auto& subtitle = label(safe, "Subtitle", "Choose your mission, commander", size::kBody, color::kMuted);
     place(subtitle.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -176}, {700, 36});
+    narrow.add(subtitle.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -240}, {672, 36});
 
     // ---- the five modes: three over two ----
     platform::GameObject& modes = node(scene.scene(), "Modes", &safe);
     place(modes, kCenter, kCenter, {0, -40}, {888, 244});
+    narrow.add(modes, kCenter, kCenter, {0, -20}, {672, 332});
     struct Mode {
         const char* name;
         const char* text;
         void (MainMenu_ZRV::*handler)();
         glm::vec2 at;
+        glm::vec2 narrowAt;
     };
     const Mode list[] = {
-        {"Missions", "Missions", &MainMenu_ZRV::SurvivalMode, {-304, 67}},
-        {"BaseBuilding", "Base Building", &MainMenu_ZRV::CityMode, {0, 67}},
-        {"RocketLaunch", "Rocket Launch", &MainMenu_ZRV::RocketMode, {304, 67}},
-        {"TapSmash", "Tap Smash", &MainMenu_ZRV::SavePlannet, {-152, -67}},
-        {"PlanetSmash", "Planet Smash", &MainMenu_ZRV::OrvaneMode, {152, -67}},
+        {"Missions", "Missions", &MainMenu_ZRV::SurvivalMode, {-304, 67}, {-172, 116}},
+        {"BaseBuilding", "Base Building", &MainMenu_ZRV::CityMode, {0, 67}, {172, 116}},
+        {"RocketLaunch", "Rocket Launch", &MainMenu_ZRV::RocketMode, {304, 67}, {-172, 0}},
+        {"TapSmash", "Tap Smash", &MainMenu_ZRV::SavePlannet, {-152, -67}, {172, 0}},
+        {"PlanetSmash", "Planet Smash", &MainMenu_ZRV::OrvaneMode, {152, -67}, {0, -116}},
     };
     for (const Mode& mode : list) {
         auto& b = button(modes, mode.name, mode.text, Style::Primary, clickThen(mode.handler));
         place(b.gameObject(), kCenter, kCenter, mode.at, {280, 110});
+        narrow.add(b.gameObject(), kCenter, kCenter, mode.narrowAt, {328, 100});
     }
 
     // ---- rewarded coins ----
     auto& video = panel(safe, "VideoPanel");
     place(video.gameObject(), kBottomLeft, kBottomLeft, {kMargin, kMargin}, {380, 96});
+    narrow.add(video.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, kMargin + 96}, {380, 96});
     auto& videoText = label(video.gameObject(), "Offer", "Free coins", size::kBody, color::kText,
                             ui::TextAnchor::MiddleLeft, true);
     place(videoText.gameObject(), {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 48});
@@ -134,6 +146,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
     // ---- links and quit ----
     platform::GameObject& links = node(scene.scene(), "Links", &safe);
     place(links, kBottomRight, kBottomRight, {-kMargin, kMargin}, {400, 72});
+    narrow.add(links, {0.5f, 0}, {0.5f, 0}, {0, kMargin}, {400, 72});
     struct Link {
         const char* name;
         const char* text;
@@ -181,7 +194,8 @@ void buildHubScene(platform::SceneBuilder& scene) {
     place(closeShop.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {220, 64});
     shop.setActive(false);
 
-    platform::GameObject& settings = modal(root, "Settings", "Settings", {640, 470}, card);
+    // Its rows stay clear of the two corner banners that open with it, down to 4:3 screens.
+    platform::GameObject& settings = modal(root, "Settings", "Settings", {540, 470}, card);
     // Both corner banners frame the settings card.
     settings.add<DualBannerOnEnable>();
     const Offer settingsRows[] = {
@@ -191,7 +205,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
     };
     for (const Offer& o : settingsRows) {
         auto& b = button(*card, o.name, o.text, o.style, clickThen(o.handler));
-        place(b.gameObject(), kCenter, kCenter, {0, o.y}, {460, 72});
+        place(b.gameObject(), kCenter, kCenter, {0, o.y}, {360, 72});
     }
     auto& closeSettings = button(*card, "CloseButton", "Close", Style::Ghost, [m] {
         m->PlayButtonClickSound();
@@ -237,6 +251,9 @@ void buildHubScene(platform::SceneBuilder& scene) {
 
     // Started straight into the hub (or after a wallet was lost): the persistent objects.
     addPersistentObjects(scene);
+    // The boot scene's controllers live on; a second pair made here would cover the top bar
+    // and the video offer with banners of their own for three seconds after every visit.
+    if (!BottomLeftBannerAd::Instance && !TopRightBannerAd::Instance) addAdsGlue(scene);
 }
 
 }  // namespace shell::scenes

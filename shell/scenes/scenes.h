@@ -20,4 +20,9 @@ std::function<void(platform::SceneBuilder&)> placeholderScene(std::string title)
 // manager, each on its own object. Later copies destroy themselves.
 void addPersistentObjects(platform::SceneBuilder& scene);
 
+// The advertising glue that acts once per run: the remote-configuration and consent loaders
+// and the two corner banner controllers. Scene 0 carries it; the hub adds it only when it
+// is the first scene (a later copy would put a second pair of banners over the hub).
+void addAdsGlue(platform::SceneBuilder& scene);
+
 }  // namespace shell::scenes

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/testing/harness.h"
@@ -57,11 +58,25 @@ void BM_TapSmashHardestFrame(benchmark::State& state) {
         for (auto* f : platform::findObjectsOfType<FlyingObject>()) n += f->gameObject().activeSelf();
         return n;
     };
+    // Every copy the pools hold by now; a few are smashed as the frames run, so smash
+    // effects play beside the station hits.
+    const std::vector<DestroyableObject*> copies = platform::findObjectsOfType<DestroyableObject>(true);
+    std::size_t next = 0;
     allocsBefore = gAllocations.load();
     const double t0 = platform::Time::unscaledTime();
     long frames = 0;
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (frames % 6 == 0 && !copies.empty()) {
+            for (std::size_t k = 0; k < copies.size(); ++k) {
+                DestroyableObject* d = copies[(next + k) % copies.size()];
+                if (d->gameObject().activeSelf() && d->canBeClicked) {
+                    gm->HandleTap(d->transform());
+                    next = (next + k + 1) % copies.size();
+                    break;
+                }
+            }
+        }
         h.step();
         ++frames;
     }
@@ -80,8 +95,8 @@ BENCHMARK(BM_TapSmashHardestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30
 // between rounds. The pool itself must not allocate.
 void BM_TapSmashSpawn(benchmark::State& state) {
     platform::log::setMinLevel(platform::log::Level::Error);
-    platform::testing::Harness h({.buildList = {{SmashConstants::kGameScene, scenes::buildGameScene}},
-                                  .captureLog = false});
+    platform::testing::Harness h(
+        {.buildList = {{SmashConstants::kGameScene, scenes::buildGameScene}}, .captureLog = false});
     h.load(SmashConstants::kGameScene);
     h.step(2);
     SmashGameManager* gm = SmashGameManager::Instance.get();
@@ -98,7 +113,8 @@ void BM_TapSmashSpawn(benchmark::State& state) {
         if (spawns % 3 == 0)
             for (const auto& t : gm->destroyableObjects) pools->DisableAllCopies(t);
     }
-    state.counters["allocs_per_spawn"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(spawns);
+    state.counters["allocs_per_spawn"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(spawns);
 }
 BENCHMARK(BM_TapSmashSpawn)->Iterations(3000);
 

@@ -478,3 +478,24 @@ TEST_F(Game, ContinuingNeverLeavesTwoSpawnLoops) {
     for (auto* d : platform::findObjectsOfType<DestroyableObject>()) inFlight += d->gameObject().activeSelf();
     EXPECT_EQ(inFlight, 3) << "one loop: one object a second";
 }
+
+TEST_F(Game, SpawnWaitsRunOnRealTimeUnderTheSlowDown) {
+    struct Case {
+        bool slowDown;
+    };
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.slowDown);
+        build(1, [](SmashGameManager& m) {
+            m.enablePowerUps = false;
+            m.enableProgression = false;
+            m.minTimeBetweenObstacles = m.maxTimeBetweenObstacles = m.currentTimeBetweenObstacles = 1;
+        });
+        gm->StartGame(false);
+        if (c.slowDown) gm->ActivatePowerUp(PowerUpKind::SLOW_DOWN_TIME, 10);
+        h.stepSeconds(3.01);
+        int inFlight = 0;
+        for (auto* d : platform::findObjectsOfType<DestroyableObject>())
+            inFlight += d->gameObject().activeSelf();
+        EXPECT_EQ(inFlight, 3) << "one a real second, whatever the time scale";
+    }
+}

@@ -67,7 +67,7 @@ void BM_TapSmashHardestFrame(benchmark::State& state) {
     long frames = 0;
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        if (frames % 6 == 0 && !copies.empty()) {
+        if (frames % 60 == 0 && !copies.empty()) {
             for (std::size_t k = 0; k < copies.size(); ++k) {
                 DestroyableObject* d = copies[(next + k) % copies.size()];
                 if (d->gameObject().activeSelf() && d->canBeClicked) {

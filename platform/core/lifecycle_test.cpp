@@ -228,6 +228,28 @@ TEST_F(Lifecycle, ActivationFlippedFromInsideCallbacksKeepsEnableAndDisablePaire
     }
 }
 
+// A scene builder or a template runs while waking waits; a component that is already
+// awake (a persistent one) still hears at once that it was switched off or on.
+TEST_F(Lifecycle, WokenComponentSwitchedInsideABuilderGetsItsCallbacksAtOnce) {
+    Probe* keeper = nullptr;
+    h.loadBuilt("First", [&](SceneBuilder& b) {
+        auto& k = b.object("Keeper");
+        keeper = &probe(k, "keeper");
+        dontDestroyOnLoad(k);
+    });
+    h.step();
+    gLog.clear();
+    h.loadBuilt("Second", [&](SceneBuilder& b) {
+        keeper->setEnabled(false);
+        b.object("Other");
+    });
+    EXPECT_EQ(gLog, std::vector<std::string>{"keeper.disable"});
+    instantiate(Prefab{"Thing", [&](GameObject&) { keeper->setEnabled(true); }});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"keeper.disable", "keeper.enable"}));
+    h.step();
+    EXPECT_EQ(gLog.back(), "keeper.update");
+}
+
 // Timed destroys and the destroy sweep meeting objects that are already gone, moved or
 // newly made by the callbacks that run during the sweep.
 TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {

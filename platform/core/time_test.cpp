@@ -3,6 +3,8 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/testing/harness.h"
@@ -96,6 +98,22 @@ TEST_F(TimeFixture, TimeScaleZeroStallsScaledWaitsAndFixedStepsButNotRealtime) {
     Time::setTimeScale(1);
     h.step(7);
     EXPECT_EQ(t->log.back(), "after");
+}
+
+TEST_F(TimeFixture, TimeScaleRefusesValuesThatCannotBeStepped) {
+    struct Case {
+        double asked, kept;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (Case c :
+         {Case{2.0, 2.0}, Case{-1.0, 0.0}, Case{std::nan(""), 0.0}, Case{inf, 0.5}, Case{-inf, 0.0}}) {
+        Time::setTimeScale(0.5);
+        Time::setTimeScale(c.asked);
+        EXPECT_EQ(Time::timeScale(), c.kept) << c.asked;
+        h.step();  // an endless time scale would never finish its fixed steps
+        EXPECT_TRUE(std::isfinite(Time::time())) << c.asked;
+    }
+    Time::setTimeScale(1);
 }
 
 TEST_F(TimeFixture, FixedStepsFollowTheAccumulatorAndFrameDeltaIsCapped) {
@@ -238,6 +256,7 @@ TEST_F(TimeFixture, RoutinesAndDelayedCallsThatStopThemselvesFromTheirOwnCode) {
 
 TEST_F(TimeFixture, RoutinesOfADestroyedOwnerAreNeverResumed) {
     t->startRoutine(t->forever());
+    t->startRoutine(t->outer());  // waiting inside a sub-routine: both frames go (LeakSanitizer)
     destroy(t->gameObject());
     h.step(3);  // would crash under ASan if the frame were resumed
     EXPECT_EQ(h.find("T"), nullptr);

@@ -279,7 +279,10 @@ void World::setEnabled(Component& c, bool enabled) {
     c.enabled_ = enabled;
     if (c.destroyPending()) return;
     GameObject& g = c.gameObject();
-    if (!g.activeInHierarchy_ || deferDepth_ > 0) return;
+    if (!g.activeInHierarchy_) return;
+    // While waking waits (a builder runs), a component not yet awake wakes with the rest;
+    // one that is awake already hears of the change now.
+    if (deferDepth_ > 0 && !c.awoken_) return;
     if (enabled) {
         if (!c.awoken_) {
             wakeComponent(c);

@@ -1,6 +1,7 @@
 #include "platform/time/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.h"
 
@@ -37,6 +38,11 @@ void Time::setTimeScale(double scale) {
     if (!(scale >= 0)) {
         log::warn("Time: time scale {} is not allowed; using 0", scale);
         scale = 0;
+    }
+    if (std::isinf(scale)) {
+        // Endless time would never finish a frame's fixed steps.
+        log::warn("Time: time scale {} is not allowed; keeping {}", scale, clk().timeScale);
+        return;
     }
     clk().timeScale = scale;
 }

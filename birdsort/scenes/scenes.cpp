@@ -177,41 +177,42 @@ void puzzleUi(SceneBuilder& scene) {
     ui::rect(fade).fill();
     u.fadeImage = &hidden(fade.gameObject());
 
-    auto& complete = style::panel(root, "Level Complete", {640, 480});
+    // The panels fit between the HUD's top and bottom buttons with room to spare.
+    auto& complete = style::panel(root, "Level Complete", {640, 440});
     style::text(complete.gameObject(), "Title", "Level complete!", style::kTitleSize, style::kSuccess,
                 platform::ui::TextAnchor::MiddleCenter, true)
         .rectTransform()
-        .at({0, 150});
+        .at({0, 140});
     style::text(complete.gameObject(), "Body", "Every bird found its flock.", style::kBodySize,
                 style::kTextMuted)
         .rectTransform()
-        .at({0, 70});
+        .at({0, 66});
     auto& next = style::primaryButton(complete.gameObject(), "Next", "Next level");
-    ui::rect(next).at({0, -40});
+    ui::rect(next).at({0, -34});
     next.onClick.add([&u] { u.next(); });
     auto& watch = style::secondaryButton(complete.gameObject(), "Watch Video", "Watch a video");
-    ui::rect(watch).at({0, -40});
+    ui::rect(watch).at({0, -34});
     watch.onClick.add([&u] { u.WatchRewardedVideo(); });
     auto& home = style::secondaryButton(complete.gameObject(), "Home", "Home", {240, 72});
-    ui::rect(home).at({0, -160});
+    ui::rect(home).at({0, -144});
     home.onClick.add([&u] { u.home(); });
     u.nextLevelBtn = &next.gameObject();
     u.watchVideo2X = &hidden(watch.gameObject());
     u.levelCompletePanel = &hidden(complete.gameObject());
 
-    auto& pause = style::panel(root, "Pause", {560, 500});
+    auto& pause = style::panel(root, "Pause", {560, 440});
     style::text(pause.gameObject(), "Title", "Paused", style::kTitleSize, style::kText,
                 platform::ui::TextAnchor::MiddleCenter, true)
         .rectTransform()
-        .at({0, 170});
+        .at({0, 150});
     auto& resume = style::primaryButton(pause.gameObject(), "Resume", "Resume");
-    ui::rect(resume).at({0, 50});
+    ui::rect(resume).at({0, 60});
     resume.onClick.add([&u] { setShown(u._GamePausePanel, false); });
     auto& again = style::secondaryButton(pause.gameObject(), "Restart", "Restart");
-    ui::rect(again).at({0, -60});
+    ui::rect(again).at({0, -46});
     again.onClick.add([&u] { u.RestartLevel(); });
     auto& leave = style::secondaryButton(pause.gameObject(), "Home", "Home");
-    ui::rect(leave).at({0, -170});
+    ui::rect(leave).at({0, -152});
     leave.onClick.add([&u] { u.home(); });
     u._GamePausePanel = &hidden(pause.gameObject());
 
@@ -391,8 +392,11 @@ void buildPickerScene(SceneBuilder& scene) {
 }
 
 void buildLoaderScene(SceneBuilder& scene) {
-    boardCamera(scene).gameObject().getComponent<BoardCamera>()->setEnabled(false);
-    auto& mascot = scene.object("Mascot").at({0, 0.6f, 0}).scaled(3.2f);
+    // The mascot scales with the shorter side of the screen, as the canvas over it does, so
+    // it keeps its place between the title and the bar in portrait too.
+    auto& fit = *boardCamera(scene).gameObject().getComponent<BoardCamera>();
+    fit.halfWidth = fit.halfHeight = 5;
+    auto& mascot = scene.object("Mascot").at({0, -1.0f, 0}).scaled(4.4f);
     auto& mascotSprite = sprite(mascot, art::birdBody(5), 10);
     sprite(mascot.child("Wing").at({-0.07f, 0.25f, 0}), art::birdWing(5), 11);
     mascot.add<BirdSpriteHolder>().birdAnimation = &mascotSprite;
@@ -409,6 +413,7 @@ void buildLoaderScene(SceneBuilder& scene) {
         .rectTransform()
         .at({0, 24});
     auto& bar = style::image(panel, "Bar", style::kSecondary, style::roundedSprite(), {420, 16});
+    bar.type = platform::ui::ImageType::Sliced;  // a rounded bar, not a stretched oval
     ui::rect(bar).at({0, -16});
 
     auto& loader = scene.object("Loader").add<DelayedSceneLoader>();

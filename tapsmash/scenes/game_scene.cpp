@@ -220,8 +220,9 @@ Template powerUpTemplate(const Template& pop, std::string name, PowerUpKind kind
             p.enableRandomScale = false;
             withEffects(p, pop, nullptr);
             auto& m = model(g);
-            meshOn(m.child("Gem").rotated({45, 0, 45}).scaled(0.75f), render::Mesh::cube(), lit(color, 0.9f));
-            meshOn(m.child("Halo").scaled({1.5f, 0.05f, 1.5f}), render::Mesh::cylinder(32), lit(color, 1.4f));
+            meshOn(m.child("Gem").rotated({45, 0, 45}).scaled(0.75f), render::Mesh::cube(),
+                   lit(color, 0.45f));
+            meshOn(m.child("Halo").scaled({1.5f, 0.05f, 1.5f}), render::Mesh::cylinder(32), lit(color, 0.6f));
             meshOn(m.child("Core").scaled(0.45f), render::Mesh::sphere(12, 8), unlit(glm::vec4(1)));
             // A sparkle trail: power-ups read as "take me" among the junk.
             auto& sparkle = m.child("Sparkle").add<render::ParticleSystem>();

@@ -253,7 +253,7 @@ TEST_F(Lifecycle, WokenComponentSwitchedInsideABuilderGetsItsCallbacksAtOnce) {
 // Timed destroys and the destroy sweep meeting objects that are already gone, moved or
 // newly made by the callbacks that run during the sweep.
 TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {
-    GameObject *a = nullptr, *b = nullptr, *keeper = nullptr;
+    GameObject *a = nullptr, *b = nullptr, *keeper = nullptr, *ship = nullptr, *trail = nullptr;
     Probe* timedComponent = nullptr;
     h.loadBuilt("S", [&](SceneBuilder& sb) {
         a = &sb.object("A");
@@ -266,6 +266,9 @@ TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {
         timedComponent = &probe(*b, "b");
         keeper = &sb.object("Keeper");
         probe(*keeper, "keeper");
+        ship = &sb.object("Ship");
+        trail = &ship->child("Trail");
+        probe(*trail, "trail");
     });
     Probe& ap = *a->getComponent<Probe>();
     ap.onDestroyed = [&](Probe& p) {
@@ -281,8 +284,13 @@ TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {
     destroy(*a, 0.2);  // a second timed destroy of the same object
     destroy(*timedComponent, 0.1);
     destroy(*b);  // the object goes before its component's timed destroy is due
+    Ref<GameObject> refTrail(trail);
+    destroy(*ship);
+    trail->transform().setParent(nullptr);  // detached after the destroy call: it still goes
     h.step();
     EXPECT_FALSE(refB);
+    EXPECT_FALSE(refTrail);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "trail.destroy"), 1);
     EXPECT_TRUE(refA);
     h.step(12);
     EXPECT_FALSE(refA);
@@ -296,6 +304,26 @@ TEST_F(Lifecycle, DestroySweepToleratesCallbacksThatCreateMoveAndDestroy) {
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "keeper.destroy"), 1);
     h.step(30);  // the stale timed entries come due: nothing happens
     EXPECT_NE(h.find("Smoke"), nullptr);
+}
+
+// Shutting down takes every object with its callbacks, including what the last
+// onDestroy callbacks make (a persistent manager spawning into the active scene).
+TEST(LifecycleShutdown, DestroysObjectsMadeByTheLastOnDestroyCallbacks) {
+    gLog.clear();
+    {
+        World w;
+        auto& k = w.activeScene().createObject("Manager");
+        probe(k, "manager").onDestroyed = [](Probe&) {
+            probe(World::current().activeScene().createObject("Farewell"), "farewell");
+        };
+        w.dontDestroyOnLoad(k);
+        probe(w.activeScene().createObject("Local"), "local");
+        w.step(1.0 / 60);
+        gLog.clear();
+    }
+    EXPECT_EQ(gLog, (std::vector<std::string>{"local.disable", "local.destroy", "manager.disable",
+                                              "manager.destroy", ".awake", ".enable", "farewell.disable",
+                                              "farewell.destroy"}));
 }
 
 TEST_F(Lifecycle, RefsEmptyAfterDestroyAndSceneLoadButPersistentObjectsSurvive) {

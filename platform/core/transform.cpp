@@ -131,6 +131,11 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         to->roots_.push_back(&self);
     }
     if (to != from) self.world_->moveToScene(self, *to);
+    // Taken out of a hierarchy whose destroy is pending, it is no longer swept with it.
+    if (self.destroyPending() && !parent) {
+        self.world_->destroyQueue_.push_back(&self);
+        self.world_->destroyQueueHandles_.push_back(self.handle());
+    }
 
     if (worldPositionStays) {
         if (parent) {

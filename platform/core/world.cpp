@@ -31,8 +31,12 @@ World::~World() {
 }
 
 void World::shutdown() {
-    if (active_) unloadScene(*active_);
-    if (persistent_) unloadScene(*persistent_);
+    // The last onDestroy callbacks of one scene may create objects in the other: repeat
+    // until both are empty, so nothing is left to be freed without its callbacks.
+    do {
+        if (active_) unloadScene(*active_);
+        if (persistent_) unloadScene(*persistent_);
+    } while ((active_ && !active_->roots_.empty()) || (persistent_ && !persistent_->roots_.empty()));
     compact();
 }
 

@@ -111,6 +111,8 @@ AppServicesBackend& AppServices::backend() {
     return *current();
 }
 
+RecordingAppServices* AppServices::recording() { return dynamic_cast<RecordingAppServices*>(current().get()); }
+
 // ---- desktop ----
 
 bool DesktopAppServices::ipv4TableHasDefaultRoute(std::string_view table) {

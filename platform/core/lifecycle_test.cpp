@@ -228,6 +228,38 @@ TEST_F(Lifecycle, ActivationFlippedFromInsideCallbacksKeepsEnableAndDisablePaire
     }
 }
 
+// Destroying the object from inside its own activation callbacks: the callbacks stop,
+// every component that saw onEnable sees onDisable once, and the object goes.
+TEST_F(Lifecycle, DestroyFromInsideEnableOrDisableEndsTheObjectCleanly) {
+    struct Case {
+        const char* what;
+        bool inOnEnable;  // else in onDisable
+        std::vector<std::string> log;
+    };
+    for (const Case& c :
+         {Case{"in onEnable while activating", true, {"o1.awake", "o1.enable", "o1.disable", "o1.destroy"}},
+          Case{"in onDisable while deactivating",
+               false,
+               {"o1.disable", "o2.disable", "o1.destroy", "o2.destroy"}}}) {
+        GameObject* o = nullptr;
+        Probe *o1 = nullptr, *o2 = nullptr;
+        h.loadBuilt("S", [&](SceneBuilder& b) {
+            o = &b.object("O");
+            o1 = &probe(*o, "o1");
+            o2 = &probe(*o, "o2");
+            o->setActive(!c.inOnEnable);
+        });
+        h.step();
+        (c.inOnEnable ? o1->onEnabled : o1->onDisabled) = [](Probe& p) { destroy(p.gameObject()); };
+        Ref<GameObject> ref(o);
+        gLog.clear();
+        o->setActive(c.inOnEnable);
+        h.step(2);
+        EXPECT_EQ(gLog, c.log) << c.what;
+        EXPECT_FALSE(ref) << c.what;
+    }
+}
+
 // A scene builder or a template runs while waking waits; a component that is already
 // awake (a persistent one) still hears at once that it was switched off or on.
 TEST_F(Lifecycle, WokenComponentSwitchedInsideABuilderGetsItsCallbacksAtOnce) {

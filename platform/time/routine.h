@@ -16,9 +16,10 @@
 // Scheduler). Routines take parameters by value and must not capture references to
 // locals of the caller.
 //
-// g++ 12 destroys a lambda written inside a co_await expression twice when it copies a
-// local with a destructor (a std::string, a vector): name such a lambda first
-// (`auto ready = [name] {...}; co_await waitUntil(ready);`) or capture `this`.
+// g++ 12 destroys a lambda (or any temporary object) built inside a co_await expression
+// twice when it holds a copy of a local with a destructor (a std::string, a vector):
+// name such a lambda first (`auto ready = [name] {...}; co_await waitUntil(ready);`) or
+// capture `this`.
 
 #include <coroutine>
 #include <cstdint>

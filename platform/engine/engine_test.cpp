@@ -1,6 +1,10 @@
 // The engine's own behaviour headless: pause as a backgrounded app, end-of-frame
 // preference commits, and the harness's input and stepping.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/testing/harness.h"
 
@@ -64,6 +68,34 @@ TEST(Engine, WritesOfAFrameAreCommittedAtItsEnd) {
     h.step();
     EXPECT_FALSE(h.prefs().dirty());
     EXPECT_EQ(Prefs::getInt("Coins"), 5);
+}
+
+// What a quit asks to keep is in the file at once, and what the last onDestroy
+// callbacks write while the engine shuts down is committed too.
+TEST(Engine, QuitAndShutdownCommitThePreferenceFile) {
+    struct SavesOnExit : Component {
+        void onDestroy() override { Prefs::setInt("SavedOnExit", 7); }
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("engine-prefs-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "prefs.db";
+    auto stored = [&](std::string_view key) {
+        auto reader = PrefsStore::openFile(file);
+        return reader->getInt(key, -1);
+    };
+    {
+        EngineConfig config;
+        config.prefsFile = file;
+        config.buildList = {{"S", [](SceneBuilder& b) { b.object("Saver").add<SavesOnExit>(); }}};
+        Engine engine(std::move(config));
+        ASSERT_TRUE(engine.start(0));
+        engine.step();
+        Prefs::setInt("Coins", 12);
+        engine.quit();
+        EXPECT_EQ(stored("Coins"), 12) << "committed by the quit, before the frame ends";
+    }
+    EXPECT_EQ(stored("SavedOnExit"), 7);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Harness, TapsReachGameCodeAndSecondsBecomeWholeFrames) {

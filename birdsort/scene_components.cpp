@@ -3,6 +3,8 @@
 #include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scenes/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 
 namespace birdsort {
 
@@ -26,6 +28,11 @@ platform::Routine DelayedSceneLoader::LoadScene() {
         co_return;
     }
     platform::SceneManager::loadScene(sceneName);
+}
+
+void SafeAreaPanel::update() {
+    if (platform::ui::RectTransform* rect = platform::ui::rectOf(gameObject()))
+        platform::ui::fitToSafeArea(*rect);
 }
 
 platform::Ref<WayPointManager2D> WayPointManager2D::TDPATH;

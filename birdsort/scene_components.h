@@ -49,6 +49,13 @@ protected:
     void awake() override;
 };
 
+// Keeps a UI panel over the screen's safe area (clear of notches and system bars): every
+// frame its anchors follow the safe rectangle; a 0x0 screen leaves them as they were.
+class SafeAreaPanel : public platform::Component {
+protected:
+    void update() override;
+};
+
 // Holds a bird sprite for the scene; no behaviour of its own.
 class BirdSpriteHolder : public platform::Component {
 public:

@@ -168,7 +168,11 @@ void puzzleUi(SceneBuilder& scene) {
     auto& u = root.add<SharedUIManager>();
     u.TotalScenes = kTotalScenes;
 
-    auto& restart = style::secondaryButton(root, "Restart", "Restart", {180, 72});
+    // The corner button stays clear of notches and system bars.
+    auto& safe = ui::uiObject(root, "Safe Area");
+    ui::rect(safe).fill();
+    safe.add<SafeAreaPanel>();
+    auto& restart = style::secondaryButton(safe, "Restart", "Restart", {180, 72});
     ui::rect(restart).anchored({1, 1}, {1, 1}).at({-110, -56});
     restart.onClick.add([&u] { u.RestartLevel(); });
     u.restartLvlButton = &hidden(restart.gameObject());
@@ -232,7 +236,10 @@ void puzzleUi(SceneBuilder& scene) {
 
 void hud(SceneBuilder& scene, BirdSortManager& manager, int slot) {
     auto& canvas = ui::canvas(scene, "HUD", style::kHudOrder);
-    GameObject& root = canvas.gameObject();
+    // The controls sit inside the safe area (portrait phones put a notch where they go).
+    GameObject& root = ui::uiObject(canvas.gameObject(), "Safe Area");
+    ui::rect(root).fill();
+    root.add<SafeAreaPanel>();
     style::text(root, "Level", "Level " + std::to_string(slot + 1), style::kHeadingSize, style::kText,
                 platform::ui::TextAnchor::MiddleCenter, true)
         .rectTransform()

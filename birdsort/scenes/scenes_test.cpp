@@ -10,10 +10,12 @@
 #include "birdsort/scenes/scenes.h"
 #include "birdsort/shared_ui_manager.h"
 #include "birdsort/sort_branch.h"
+#include "platform/core/display.h"
 #include "platform/render/camera.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace birdsort {
 namespace {
@@ -243,6 +245,58 @@ TEST_F(BirdSortScenes, PuzzleUiIsKeptAcrossLoadsAndLaterInstancesStayOrdinary) {
     EXPECT_EQ(h.activeSceneName(), shell::kHubScene);
     EXPECT_FALSE(first->_GamePausePanel->activeSelf());
     EXPECT_FALSE(first->restartLvlButton->activeSelf());
+}
+
+// The level's buttons (HUD and the puzzle UI's restart) stay inside the safe area, apart
+// and at least 64 reference units square, on notched phones either way up.
+TEST(BirdSortLayout, LevelButtonsStayInsideTheSafeAreaAndApart) {
+    struct Case {
+        const char* what;
+        glm::ivec2 screen;
+        platform::SafeArea safe;
+    };
+    const Case cases[] = {
+        {"portrait phone with a notch and a home bar", {1080, 2340}, {{0, 68}, {1080, 2180}}},
+        {"landscape phone with a notch on the left", {2400, 1080}, {{80, 0}, {2320, 1080}}},
+        {"reference screen", {1280, 720}, {{0, 0}, {1280, 720}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::Harness h({.buildList = buildList(), .screenSize = c.screen});
+        platform::Display::setSafeArea(c.safe);
+        ASSERT_TRUE(h.load(kLevelScenes[3]));
+        h.step(3);
+        std::vector<std::pair<std::string, platform::ui::Rect>> rects;
+        for (const char* root : {"HUD", "Puzzle UI"}) {
+            platform::GameObject* g = h.find(root);
+            ASSERT_NE(g, nullptr) << root;
+            for (auto* b : g->getComponentsInChildren<platform::ui::Button>()) {
+                glm::vec3 corner[4];
+                platform::ui::rectOf(b->gameObject())->worldCorners(corner);
+                rects.emplace_back(b->name(),
+                                   platform::ui::Rect{corner[0].x, corner[0].y, corner[2].x - corner[0].x,
+                                                      corner[2].y - corner[0].y});
+            }
+        }
+        ASSERT_GE(rects.size(), 4u) << "pause, extra branch, skip and restart";
+        const float scale = static_cast<float>(std::min(c.screen.x, c.screen.y)) / 720.0f;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const auto& [name, r] = rects[i];
+            EXPECT_GE(r.x, c.safe.position.x - 0.5f) << name;
+            EXPECT_GE(r.y, c.safe.position.y - 0.5f) << name;
+            EXPECT_LE(r.x + r.width, c.safe.position.x + c.safe.size.x + 0.5f) << name;
+            EXPECT_LE(r.y + r.height, c.safe.position.y + c.safe.size.y + 0.5f) << name;
+            EXPECT_GE(std::min(r.width, r.height), 64.0f * scale - 0.5f) << name;
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const auto& o = rects[j].second;
+                const bool apart = r.x >= o.x + o.width || o.x >= r.x + r.width || r.y >= o.y + o.height ||
+                                   o.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << name << " overlaps " << rects[j].first;
+            }
+        }
+        platform::Display::clearSafeArea();
+    }
+    platform::Display::setSize({1280, 720});
 }
 
 }  // namespace

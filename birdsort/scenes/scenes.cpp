@@ -358,10 +358,10 @@ void buildPickerScene(SceneBuilder& scene) {
     style::text(root, "Title", "Bird Sort", style::kTitleSize, style::kText,
                 platform::ui::TextAnchor::MiddleCenter, true)
         .rectTransform()
-        .at({0, 290});
+        .at({0, 300});
     style::text(root, "Subtitle", "Pick a level", style::kBodySize, style::kTextMuted)
         .rectTransform()
-        .at({0, 235});
+        .at({0, 246});  // 16+ px above the grid
 
     auto& grid = ui::uiObject(root, "Levels");
     ui::rect(grid).sized({696, 464}).at({0, -10});

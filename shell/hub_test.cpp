@@ -426,6 +426,7 @@ TEST(HubLayout, ButtonsStayInsideTheSafeAreaAndApartOnEveryScreen) {
     const Case cases[] = {
         {"reference", {1280, 720}, {}, false},
         {"4:3 tablet", {1024, 768}, {}, false},
+        {"5:4 monitor", {1280, 1024}, {}, false},
         {"phone with a notch on the left", {2400, 1080}, {{80, 0}, {2320, 1080}}, false},
         {"phone with a notch on the right and a home bar", {2340, 1080}, {{0, 40}, {2240, 1040}}, false},
         {"21:9", {2520, 1080}, {}, false},

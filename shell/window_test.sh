@@ -19,7 +19,7 @@ export SPACEHUB_INTERNET=off
 # soon as a UI texture is drawn; the picture is what this test is about.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Window pixels, bottom-left origin, 1280x720: the Missions button sits at (336, 387).
+# Window pixels, bottom-left origin, 1280x720: the Missions button sits at (348, 387).
 cat > "$out/hub.script" <<SCRIPT
 frames 5
 wait 1
@@ -27,7 +27,7 @@ screenshot $out/boot.png
 wait 6
 screenshot $out/hub.png
 frames 2
-click 336 387
+click 348 387
 wait 2.5
 screenshot $out/mode.png
 frames 2

@@ -62,6 +62,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
     // Portrait screens: the top bar drops below the top banner's strip, the modes stack two
     // by two and the video offer sits above the links, all centred.
     auto& narrow = safe.add<NarrowLayout>();
+    narrow.minWideWidth = 896;  // the 852-unit row of modes with room to spare (5:4 still fits)
 
     // ---- top bar ----
     platform::GameObject& top = node(scene.scene(), "TopBar", &safe);
@@ -110,7 +111,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
 
     // ---- the five modes: three over two ----
     platform::GameObject& modes = node(scene.scene(), "Modes", &safe);
-    place(modes, kCenter, kCenter, {0, -40}, {888, 244});
+    place(modes, kCenter, kCenter, {0, -40}, {852, 244});
     narrow.add(modes, kCenter, kCenter, {0, -20}, {672, 332});
     struct Mode {
         const char* name;
@@ -120,15 +121,15 @@ void buildHubScene(platform::SceneBuilder& scene) {
         glm::vec2 narrowAt;
     };
     const Mode list[] = {
-        {"Missions", "Missions", &MainMenu_ZRV::SurvivalMode, {-304, 67}, {-172, 116}},
+        {"Missions", "Missions", &MainMenu_ZRV::SurvivalMode, {-292, 67}, {-172, 116}},
         {"BaseBuilding", "Base Building", &MainMenu_ZRV::CityMode, {0, 67}, {172, 116}},
-        {"RocketLaunch", "Rocket Launch", &MainMenu_ZRV::RocketMode, {304, 67}, {-172, 0}},
-        {"TapSmash", "Tap Smash", &MainMenu_ZRV::SavePlannet, {-152, -67}, {172, 0}},
-        {"PlanetSmash", "Planet Smash", &MainMenu_ZRV::OrvaneMode, {152, -67}, {0, -116}},
+        {"RocketLaunch", "Rocket Launch", &MainMenu_ZRV::RocketMode, {292, 67}, {-172, 0}},
+        {"TapSmash", "Tap Smash", &MainMenu_ZRV::SavePlannet, {-146, -67}, {172, 0}},
+        {"PlanetSmash", "Planet Smash", &MainMenu_ZRV::OrvaneMode, {146, -67}, {0, -116}},
     };
     for (const Mode& mode : list) {
         auto& b = button(modes, mode.name, mode.text, Style::Primary, clickThen(mode.handler));
-        place(b.gameObject(), kCenter, kCenter, mode.at, {280, 110});
+        place(b.gameObject(), kCenter, kCenter, mode.at, {268, 110});
         narrow.add(b.gameObject(), kCenter, kCenter, mode.narrowAt, {328, 100});
     }
 

@@ -32,6 +32,17 @@ struct Rig {
 
 }  // namespace
 
+// Built by a function: g++ 12 warns (falsely) about brace-initialised conditions in a table.
+namespace {
+AnimatorCondition cond(const char* parameter, ConditionMode mode, float threshold = 0) {
+    AnimatorCondition c;
+    c.parameter = parameter;
+    c.mode = mode;
+    c.threshold = threshold;
+    return c;
+}
+}  // namespace
+
 TEST(Animator, TransitionsFollowTheirConditions) {
     using Set = std::function<void(Animator&)>;
     struct Case {
@@ -43,51 +54,25 @@ TEST(Animator, TransitionsFollowTheirConditions) {
     };
     const Set nothing = [](Animator&) {};
     const Case cases[] = {
-        {"bool true",
-         {"flag", ConditionMode::If},
-         nothing,
-         [](Animator& a) { a.setBool("flag", true); },
+        {"bool true", cond("flag", ConditionMode::If), nothing, [](Animator& a) { a.setBool("flag", true); },
          true},
-        {"bool false", {"flag", ConditionMode::If}, nothing, nothing, false},
-        {"bool not",
-         {"flag", ConditionMode::IfNot},
-         [](Animator& a) { a.setBool("flag", true); },
-         [](Animator& a) { a.setBool("flag", false); },
-         true},
-        {"float above",
-         {"speed", ConditionMode::Greater, 0.5f},
-         nothing,
-         [](Animator& a) { a.setFloat("speed", 0.6f); },
-         true},
-        {"float at",
-         {"speed", ConditionMode::Greater, 0.5f},
-         nothing,
-         [](Animator& a) { a.setFloat("speed", 0.5f); },
-         false},
-        {"float below",
-         {"speed", ConditionMode::Less, 0.5f},
-         [](Animator& a) { a.setFloat("speed", 1); },
-         [](Animator& a) { a.setFloat("speed", 0.4f); },
-         true},
-        {"int equal",
-         {"count", ConditionMode::Equals, 3},
-         nothing,
-         [](Animator& a) { a.setInteger("count", 3); },
-         true},
-        {"int other",
-         {"count", ConditionMode::Equals, 3},
-         nothing,
-         [](Animator& a) { a.setInteger("count", 2); },
-         false},
-        {"int not equal",
-         {"count", ConditionMode::NotEqual, 3},
-         [](Animator& a) { a.setInteger("count", 3); },
-         [](Animator& a) { a.setInteger("count", 2); },
-         true},
-        {"trigger", {"go", ConditionMode::If}, nothing, [](Animator& a) { a.setTrigger("go"); }, true},
-        {"trigger reset",
-         {"go", ConditionMode::If},
-         nothing,
+        {"bool false", cond("flag", ConditionMode::If), nothing, nothing, false},
+        {"bool not", cond("flag", ConditionMode::IfNot), [](Animator& a) { a.setBool("flag", true); },
+         [](Animator& a) { a.setBool("flag", false); }, true},
+        {"float above", cond("speed", ConditionMode::Greater, 0.5f), nothing,
+         [](Animator& a) { a.setFloat("speed", 0.6f); }, true},
+        {"float at", cond("speed", ConditionMode::Greater, 0.5f), nothing,
+         [](Animator& a) { a.setFloat("speed", 0.5f); }, false},
+        {"float below", cond("speed", ConditionMode::Less, 0.5f), [](Animator& a) { a.setFloat("speed", 1); },
+         [](Animator& a) { a.setFloat("speed", 0.4f); }, true},
+        {"int equal", cond("count", ConditionMode::Equals, 3), nothing,
+         [](Animator& a) { a.setInteger("count", 3); }, true},
+        {"int other", cond("count", ConditionMode::Equals, 3), nothing,
+         [](Animator& a) { a.setInteger("count", 2); }, false},
+        {"int not equal", cond("count", ConditionMode::NotEqual, 3),
+         [](Animator& a) { a.setInteger("count", 3); }, [](Animator& a) { a.setInteger("count", 2); }, true},
+        {"trigger", cond("go", ConditionMode::If), nothing, [](Animator& a) { a.setTrigger("go"); }, true},
+        {"trigger reset", cond("go", ConditionMode::If), nothing,
          [](Animator& a) {
              a.setTrigger("go");
              a.resetTrigger("go");

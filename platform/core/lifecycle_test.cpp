@@ -1,5 +1,6 @@
 // Lifecycle order, activation, destruction and Ref behaviour, driven through the
 // headless harness so the frame loop is the real one.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,8 +152,8 @@ TEST_F(Lifecycle, DestroyTakesEffectAtFrameEndAndCallbacksStopAtTheCall) {
     ref = Ref<GameObject>(victim);
     gLog.clear();
     h.step();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"killer.start", "victim.start", "killer.update", "victim.disable",
-                                              "victim.destroy"}))
+    EXPECT_EQ(gLog, (std::vector<std::string>{"killer.start", "victim.start", "killer.update",
+                                              "victim.disable", "victim.destroy"}))
         << "the victim got no update after the destroy call";
     EXPECT_FALSE(ref);
     EXPECT_EQ(h.find("Victim"), nullptr);
@@ -170,7 +171,7 @@ TEST_F(Lifecycle, DestroyingAndCreatingWhileDispatchingIsSafe) {
     std::vector<GameObject*> all;
     h.loadBuilt("S", [&](SceneBuilder& b) {
         for (int i = 0; i < 20; ++i) {
-            auto& g = b.object("N" + std::to_string(i));
+            auto& g = b.object(fmt::format("N{}", i));
             all.push_back(&g);
             probe(g, "n").onUpdate = [&, i](Probe& p) {
                 // Every object kills the next one and spawns a fresh object.

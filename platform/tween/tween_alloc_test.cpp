@@ -1,5 +1,6 @@
 // Stepping running tweens must not touch the heap: games run dozens of them every frame.
 // Counts every operator new in this binary while a flag is up.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,12 +23,12 @@ namespace tw = platform::tween;
 TEST(TweenAllocation, SteppingTweensShakesAndSequencesAllocatesNothing) {
     platform::testing::Harness h;
     h.loadBuilt("S", [](platform::SceneBuilder& b) {
-        for (int i = 0; i < 20; ++i) b.object("O" + std::to_string(i));
+        for (int i = 0; i < 20; ++i) b.object(fmt::format("O{}", i));
     });
     auto& sys = tw::TweenSystem::of(h.world());
     int updates = 0;
     for (int i = 0; i < 20; ++i) {
-        auto& t = h.find("O" + std::to_string(i))->transform();
+        auto& t = h.find(fmt::format("O{}", i))->transform();
         tw::moveLocal(t, {1, 2, 3}, 10).setEase(tw::Ease::OutBounce).onUpdate([&updates] { ++updates; });
         tw::scale(t, 2.0f, 0.5f).setLoops(-1, tw::LoopType::Yoyo);
         tw::rotateLocal(t, glm::vec3(0, 90, 0), 10);

@@ -176,7 +176,9 @@ TEST(ConsentFormLoader, ShowsTheFormAgainAfterEachDismissalUntilConsentIsObtaine
             h, [] { return false; }, 0.3);
         EXPECT_EQ(backend->count("loadForm"), c.loads);
         EXPECT_EQ(backend->count("show"), c.shows);
-        if (*c.line) EXPECT_TRUE(h.logged(c.line));
+        if (*c.line) {
+            EXPECT_TRUE(h.logged(c.line));
+        }
     }
 }
 

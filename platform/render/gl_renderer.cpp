@@ -126,7 +126,7 @@ void main() {
     if (uLit == 1) {
         vec3 albedo = toLinear(base.rgb);
         vec3 light;
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         if (uPerPixel == 1) {
             vec3 n = normalize(vNormal);
             if (!gl_FrontFacing) n = -n;
@@ -137,12 +137,12 @@ void main() {
             vec3 v = normalize(uCamPos - vWorldPos);
             vec3 h = normalize(l + v);
             float shininess = mix(8.0, 96.0, clamp(uGloss, 0.0, 1.0));
-            spec = toLinear(uLightColor) * pow(max(dot(n, h), 0.0), shininess) * (0.08 + 0.5 * uGloss) *
+            specular = toLinear(uLightColor) * pow(max(dot(n, h), 0.0), shininess) * (0.08 + 0.5 * uGloss) *
                    step(0.0, dot(n, l));
         } else {
             light = toLinear(vVertexLight);
         }
-        rgb = toGamma(albedo * light + spec);
+        rgb = toGamma(albedo * light + specular);
     }
     rgb += emission;
     rgb = mix(rgb, uEdgeColor.rgb * 1.3, edgeGlow);

@@ -380,19 +380,19 @@ TouchJoystick& touchJoystick(GameObject& parent, std::string name, std::string h
     return stick;
 }
 
-TouchButton& touchButton(GameObject& parent, const TouchButtonSpec& spec) {
-    float size = std::max(spec.size, style::kMinTouchTarget);
-    ui::Image& disc = panelDisc(parent, spec.name, size, 0.92f);
-    ui::rect(disc).anchored(spec.anchor, spec.anchor).at(spec.position);
-    if (!spec.label.empty()) {
-        ui::Text& label = style::text(disc.gameObject(), "Label", spec.label, style::kBodySize, style::kText,
+TouchButton& touchButton(GameObject& parent, const TouchButtonSpec& desc) {
+    float size = std::max(desc.size, style::kMinTouchTarget);
+    ui::Image& disc = panelDisc(parent, desc.name, size, 0.92f);
+    ui::rect(disc).anchored(desc.anchor, desc.anchor).at(desc.position);
+    if (!desc.label.empty()) {
+        ui::Text& label = style::text(disc.gameObject(), "Label", desc.label, style::kBodySize, style::kText,
                                       ui::TextAnchor::MiddleCenter, true, {size, size});
         label.raycastTarget = false;
     }
     auto& button = disc.gameObject().add<TouchButton>();
-    button.buttonName = spec.name;
-    button.key = spec.key;
-    button.pointerButton = spec.pointerButton;
+    button.buttonName = desc.name;
+    button.key = desc.key;
+    button.pointerButton = desc.pointerButton;
     return button;
 }
 
@@ -413,7 +413,7 @@ TouchControlsHandles buildTouchControls(SceneBuilder& scene, const TouchControls
         out.lookStick = &touchJoystick(safe, "Look Stick", kMouseXAxis, kMouseYAxis, layout.stickSize);
         ui::rect(*out.lookStick).anchored({1, 0}, {1, 0}).at({-half, half});
     }
-    for (const auto& spec : layout.buttons) out.buttons.push_back(&touchButton(safe, spec));
+    for (const auto& desc : layout.buttons) out.buttons.push_back(&touchButton(safe, desc));
     return out;
 }
 

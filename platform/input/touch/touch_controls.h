@@ -227,6 +227,6 @@ TouchControlsHandles buildTouchControls(SceneBuilder& scene, const TouchControls
 TouchJoystick& touchJoystick(GameObject& parent, std::string name, std::string horizontalAxis,
                              std::string verticalAxis, float size = 240);
 // One round labelled button under a UI parent.
-TouchButton& touchButton(GameObject& parent, const TouchButtonSpec& spec);
+TouchButton& touchButton(GameObject& parent, const TouchButtonSpec& desc);
 
 }  // namespace platform

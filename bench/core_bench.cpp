@@ -21,8 +21,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }  // NOLINT
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}  // NOLINT
 
 namespace {
 
@@ -59,12 +63,14 @@ void fill(World& world, int count) {
     for (int i = 0; i < 5; ++i) world.step(1.0 / 60.0);  // starts and warm-up
 }
 
-// One frame with 10,000 updating components: the figure to read is ns per component.
-void BM_UpdateDispatch(benchmark::State& state) {
+// Steps frames of `count` components of type T; reports ns per component per frame under
+// `perItem` and the heap allocations per frame.
+template <class T>
+void stepFrames(benchmark::State& state, const char* perItem) {
     log::setMinLevel(log::Level::Warn);
     const int count = static_cast<int>(state.range(0));
     World world;
-    fill<Spinner>(world, count);
+    fill<T>(world, count);
     const long before = gAllocations.load();
     const auto began = std::chrono::steady_clock::now();
     long frames = 0;
@@ -73,27 +79,20 @@ void BM_UpdateDispatch(benchmark::State& state) {
         ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    state.counters["ns_per_component"] = seconds * 1e9 / (static_cast<double>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters[perItem] = seconds * 1e9 / (static_cast<double>(frames) * count);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+
+// One frame with 10,000 updating components: the figure to read is ns per component.
+void BM_UpdateDispatch(benchmark::State& state) {
+    stepFrames<Spinner>(state, "ns_per_component");
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // 10,000 routines each waiting one frame: ns per resume.
 void BM_RoutineResume(benchmark::State& state) {
-    log::setMinLevel(log::Level::Warn);
-    const int count = static_cast<int>(state.range(0));
-    World world;
-    fill<Waiter>(world, count);
-    const long before = gAllocations.load();
-    const auto began = std::chrono::steady_clock::now();
-    long frames = 0;
-    for (auto _ : state) {
-        world.step(1.0 / 60.0);
-        ++frames;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    state.counters["ns_per_resume"] = seconds * 1e9 / (static_cast<double>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    stepFrames<Waiter>(state, "ns_per_resume");
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

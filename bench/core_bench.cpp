@@ -9,24 +9,13 @@
 
 #include "platform/core/world.h"
 #include "platform/log.h"
+#include "platform/testing/allocation_counter.h"
 
 namespace {
-
-std::atomic<long> gAllocations{0};
-
+// Every allocation of the run is counted (the shared counter replaces operator new).
+[[maybe_unused]] const bool kCountAll = (platform::testing::allocs::counting = true);
+std::atomic<long>& gAllocations = platform::testing::allocs::allocations;
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}  // NOLINT
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/testing/allocation_counter.h"
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
 #include "tapsmash/constants.h"
@@ -17,20 +18,10 @@
 #include "tapsmash/scenes/scenes.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// Every allocation of the run is counted (the shared counter replaces operator new).
+[[maybe_unused]] const bool kCountAll = (platform::testing::allocs::counting = true);
+std::atomic<long>& gAllocations = platform::testing::allocs::allocations;
+}  // namespace
 
 namespace {
 

@@ -45,7 +45,9 @@ bool SortBird::flying() const {
     return isRoutineRunning(flight_);
 }
 
-platform::Routine SortBird::flyToSlot(glm::vec2 target) {
+// The flight itself: the fly clip, then a straight line to `target` over the manager's
+// flight time (scaled).
+platform::Routine SortBird::glide(glm::vec2 target) {
     play(BirdSortManager::BIRDMANAGER ? BirdSortManager::BIRDMANAGER->Fly : kFlyAnimation);
     const double duration =
         BirdSortManager::BIRDMANAGER ? BirdSortManager::BIRDMANAGER->FlySpeed : kDefaultFlight;
@@ -57,6 +59,10 @@ platform::Routine SortBird::flyToSlot(glm::vec2 target) {
         t += platform::Time::deltaTime();
         co_await platform::nextFrame();
     }
+}
+
+platform::Routine SortBird::flyToSlot(glm::vec2 target) {
+    co_await glide(target);
     // Landing: this bird turns to the side of the branch it now sits on.
     faceSide();
     play(BirdSortManager::BIRDMANAGER ? BirdSortManager::BIRDMANAGER->Landing : kLandingAnimation);
@@ -67,17 +73,7 @@ platform::Routine SortBird::flyToSlot(glm::vec2 target) {
 }
 
 platform::Routine SortBird::flyAway(glm::vec2 target) {
-    play(BirdSortManager::BIRDMANAGER ? BirdSortManager::BIRDMANAGER->Fly : kFlyAnimation);
-    const double duration =
-        BirdSortManager::BIRDMANAGER ? BirdSortManager::BIRDMANAGER->FlySpeed : kDefaultFlight;
-    const glm::vec2 from(transform().position());
-    double t = 0;
-    while (t < duration) {
-        const float f = static_cast<float>(std::clamp(t / duration, 0.0, 1.0));
-        transform().setPosition(glm::vec3(from + (target - from) * f, 0.f));
-        t += platform::Time::deltaTime();
-        co_await platform::nextFrame();
-    }
+    co_await glide(target);
     // Last statement: deactivation stops this routine.
     gameObject().setActive(false);
 }

@@ -40,6 +40,7 @@ protected:
 private:
     platform::Routine flyToSlot(glm::vec2 target);
     platform::Routine flyAway(glm::vec2 target);
+    platform::Routine glide(glm::vec2 target);
     void play(std::string_view animation);
     void playIdle(int index);
     void faceSide();

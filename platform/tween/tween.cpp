@@ -356,16 +356,20 @@ bool TweenSystem::seekValue(std::uint32_t index, double time, bool forceEnd) {
         value = blend(*s, static_cast<float>(std::min(1.0, local / d)), loop);
     }
     write(*s, value);
+    return finishStep(index, done);
+}
+
+// After a step wrote its value: onUpdate, then the end of the tween when `done`. True when
+// the tween has ended (finished here, or killed by a callback).
+bool TweenSystem::finishStep(std::uint32_t index, bool done) {
     fire(index, &Slot::onUpdate);
-    s = &slots_[index];
+    Slot* s = &slots_[index];
     if (!s->alive || s->ended) return true;
-    if (done) {
-        s->ended = true;
-        if (!s->inSequence) s->alive = false;
-        fire(index, &Slot::onComplete);
-        return true;
-    }
-    return false;
+    if (!done) return false;
+    s->ended = true;
+    if (!s->inSequence) s->alive = false;
+    fire(index, &Slot::onComplete);
+    return true;
 }
 
 bool TweenSystem::seekSequence(std::uint32_t index, double time, bool forceEnd) {
@@ -412,16 +416,7 @@ bool TweenSystem::seekSequence(std::uint32_t index, double time, bool forceEnd) 
     s = &slots_[index];
     if (!s->alive || s->ended) return true;
     s->completedLoops = done ? std::max(1, s->loops) : s->sequenceLoop;
-    fire(index, &Slot::onUpdate);
-    s = &slots_[index];
-    if (!s->alive || s->ended) return true;
-    if (done) {
-        s->ended = true;
-        if (!s->inSequence) s->alive = false;
-        fire(index, &Slot::onComplete);
-        return true;
-    }
-    return false;
+    return finishStep(index, done);
 }
 
 void TweenSystem::runMembers(std::uint32_t index, double sequenceTime, bool force) {

@@ -308,6 +308,7 @@ private:
     bool seek(std::uint32_t index, double time, bool forceEnd = false);
     bool seekValue(std::uint32_t index, double time, bool forceEnd);
     bool seekSequence(std::uint32_t index, double time, bool forceEnd);
+    bool finishStep(std::uint32_t index, bool done);
     void runMembers(std::uint32_t index, double sequenceTime, bool toEnd);
     void rewindMembers(std::uint32_t index);
     void captureStart(Slot& s);

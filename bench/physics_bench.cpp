@@ -2,6 +2,7 @@
 // spacing, dropped onto a static floor and stepped 500 times at 0.02 s. Our wrapper
 // (components, transform sync, contact events) beside raw Bullet stepping the same
 // bodies with the same settings, in the same run. Compare ms_per_step as a ratio.
+// The same pile also serves the query figure: ten rays a frame while it settles.
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -167,6 +168,64 @@ void BM_PileRatio(benchmark::State& state) {
     state.counters["ours_over_raw"] = ours / raw;
 }
 
+// Ten rays a frame into the 1,000-body pile while it falls and settles, cast from a
+// component's update as game code casts them (interaction rays, sight lines, weapons).
+// The figure is the time spent inside the queries: us_per_query.
+class Prober : public platform::Component {
+public:
+    int raysPerFrame = 10;
+    double querySeconds = 0;
+    long queries = 0;
+    long hits = 0;
+
+protected:
+    void update() override {
+        const double t0 = seconds();
+        for (int i = 0; i < raysPerFrame; ++i) {
+            const float x = static_cast<float>((i * 7 + frame_) % 11) - 5.0f;
+            const float z = static_cast<float>((i * 3 + frame_) % 9) - 4.0f;
+            if (platform::Physics::raycast({x, 20, z}, {0, -1, 0})) ++hits;
+        }
+        querySeconds += seconds() - t0;
+        queries += raysPerFrame;
+        ++frame_;
+    }
+
+private:
+    int frame_ = 0;
+};
+
+void BM_PileQueries(benchmark::State& state) {
+    using namespace platform;
+    for (auto _ : state) {
+        World world;
+        GameObject& floor = world.createObject(world.activeScene(), "Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.addComponent<BoxCollider>()->setSize({100, 1, 100});
+        for (int i = 0; i < 1000; ++i) {
+            GameObject& g = world.createObject(world.activeScene(), "Body");
+            g.transform().setPosition(pilePosition(i));
+            if (i % 2)
+                g.addComponent<SphereCollider>();
+            else
+                g.addComponent<BoxCollider>();
+            g.addComponent<Rigidbody>();
+        }
+        Prober& prober = *world.createObject(world.activeScene(), "Prober").addComponent<Prober>();
+        prober.raysPerFrame = static_cast<int>(state.range(0));
+        world.step(1.0 / 60.0);  // builds the bodies; not counted
+        prober.querySeconds = 0;
+        prober.queries = 0;
+        const double t0 = seconds();
+        for (int i = 0; i < 120; ++i) world.step(1.0 / 60.0);
+        const double frameSeconds = seconds() - t0;
+        state.SetIterationTime(prober.querySeconds);
+        state.counters["us_per_query"] = prober.querySeconds * 1e6 / static_cast<double>(prober.queries);
+        state.counters["ms_per_frame"] = frameSeconds * 1000.0 / 120.0;
+        benchmark::DoNotOptimize(prober.hits);
+    }
+}
+
 // A small level of a few hundred triangles: a floor and 24 boxes.
 void BM_NavBakeSmallLevel(benchmark::State& state) {
     using namespace platform;
@@ -196,6 +255,7 @@ void BM_NavBakeSmallLevel(benchmark::State& state) {
 BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PileQueries)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "platform/runtime/modules.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int run(const Options& opts, std::chrono::steady_clock::time_point launched) {
         std::fprintf(stderr, "spacehub: %s\n", engine.error().c_str());
         return 1;
     }
+    platform::installModules(engine);
 
     bool started = false;
     if (options->scene.empty()) {

@@ -22,6 +22,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/modules.h"
 #include "platform/time/time.h"
 
 namespace {
@@ -80,6 +81,7 @@ void run(benchmark::State& state, bool headless) {
         state.SkipWithError(engine.error().c_str());
         return;
     }
+    installModules(engine);
     engine.start("Bench");
     // Two seconds of game time (the app clock is real time): particles reach their steady count.
     while (Time::time() < 2.2) engine.step();

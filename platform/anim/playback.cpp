@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/time/time.h"
@@ -238,7 +239,7 @@ void PoseBinder::apply(GameObject& root) {
 // ---- AnimationSystem ------------------------------------------------------------
 
 AnimationSystem& AnimationSystem::of(World& world) {
-    return world.ensureSystem<AnimationSystem>(kAnimationSystemOrder);
+    return world.ensureSystem<AnimationSystem>(systemOrder::kAnimation);
 }
 
 void AnimationSystem::add(Ticked& t) {

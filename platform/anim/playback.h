@@ -19,8 +19,6 @@ class World;
 
 namespace platform::anim::detail {
 
-inline constexpr int kAnimationSystemOrder = 40;  // before tweens (50)
-
 // Clip-local time for `t` seconds of playing (t >= 0). `finished` is set when a Once
 // or ClampForever clip has reached its end.
 float localTime(WrapMode mode, double t, float length, bool& finished);

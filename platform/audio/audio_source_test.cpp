@@ -11,6 +11,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/system_order.h"
 #include "platform/testing/harness.h"
 
 using namespace platform;
@@ -274,7 +275,7 @@ TEST(AudioDevice, SdlCallbackThreadPlaysWhileTheMainThreadHandsOff) {
     auto sys = std::make_unique<AudioSystem>(w, true);
     if (std::string(sys->device().name()) != "sdl")
         GTEST_SKIP() << "SDL audio could not open its dummy driver";
-    w.addSystem(*sys, kAudioSystemOrder);
+    w.addSystem(*sys, systemOrder::kAudio);
     GameObject& g = w.createObject(w.activeScene(), "Speaker");
     auto* src = g.addComponent<AudioSource>();
     src->playOnAwake = false;

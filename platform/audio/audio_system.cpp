@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 
@@ -26,7 +27,7 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem& AudioSystem::of(World& world) {
     if (auto* s = world.findSystem<AudioSystem>()) return *s;
-    AudioSystem& made = world.ensureSystem<AudioSystem>(kAudioSystemOrder);
+    AudioSystem& made = world.ensureSystem<AudioSystem>(systemOrder::kAudio);
     made.world_ = &world;  // made for this world, whichever is current
     return made;
 }

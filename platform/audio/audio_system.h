@@ -21,8 +21,6 @@ namespace platform {
 class World;
 class AudioSource;
 
-inline constexpr int kAudioSystemOrder = 80;
-
 class AudioSystem : public System {
 public:
     AudioSystem();  // silent device, for the world that installs it

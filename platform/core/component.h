@@ -1,16 +1,18 @@
 #pragma once
 // Behaviour components: the unit of game logic. A component lives on one GameObject;
 // the World calls its lifecycle operations on the main thread in the order given in
-// DESIGN.md ("Lifecycle").
+// docs/architecture.md ("The frame").
 //
-// Override what you need. A component that does not override update(), fixedUpdate()
-// or lateUpdate() drops out of that phase after its first call (do not call the base
-// versions from an override).
+// Override what you need. Whether a class overrides update(), fixedUpdate() or
+// lateUpdate() is read from its type when it is added (addComponent<T>): a component
+// without its own version takes no part in that phase at all. The base versions do
+// nothing, so an override may call them or not.
 
 #include <any>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -22,6 +24,14 @@ class GameObject;
 class Transform;
 class Collision;
 class Collider;
+class Component;
+
+namespace detail {
+template <class T>
+struct PhaseProbe;
+template <class T>
+constexpr unsigned phasesOf();
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -98,9 +108,9 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() { phases_ &= ~kFixedUpdate; }
-    virtual void update() { phases_ &= ~kUpdate; }
-    virtual void lateUpdate() { phases_ &= ~kLateUpdate; }
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -108,6 +118,8 @@ private:
     friend class World;
     friend class GameObject;
 
+    template <class T>
+    friend constexpr unsigned detail::phasesOf();
     static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
 
     bool handlesMessage(std::string_view name, const std::any& arg);
@@ -116,7 +128,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::size_t worldIndex_ = 0;
-    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;
+    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;  // set from the type by addComponent
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -124,6 +136,34 @@ private:
     bool startQueued_ = false;
     std::vector<std::pair<std::string, std::function<void(const std::any&)>>> messages_;
 };
+
+namespace detail {
+
+// Names T's phase functions publicly. `&PhaseProbe<T>::update` is a pointer to a member of
+// the class that declared the update T runs: Component's own when T does not override it.
+template <class T>
+struct PhaseProbe : T {
+    using T::fixedUpdate;
+    using T::lateUpdate;
+    using T::update;
+};
+
+// The phases (Component::kUpdate...) a component of type T takes part in.
+template <class T>
+constexpr unsigned phasesOf() {
+    if constexpr (std::is_final_v<T>) {
+        return Component::kUpdate | Component::kFixedUpdate | Component::kLateUpdate;  // cannot probe
+    } else {
+        using Base = void (Component::*)();
+        unsigned m = 0;
+        if (!std::is_same_v<decltype(&PhaseProbe<T>::update), Base>) m |= Component::kUpdate;
+        if (!std::is_same_v<decltype(&PhaseProbe<T>::fixedUpdate), Base>) m |= Component::kFixedUpdate;
+        if (!std::is_same_v<decltype(&PhaseProbe<T>::lateUpdate), Base>) m |= Component::kLateUpdate;
+        return m;
+    }
+}
+
+}  // namespace detail
 
 }  // namespace platform
 

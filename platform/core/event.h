@@ -1,13 +1,31 @@
 #pragma once
-// Scene-data events: lists of listeners that the scene builder (or other code) fills
-// and a component raises. Listeners may add or remove listeners while the event is
-// being raised: removals take effect at once, additions are called from the next raise.
+// Scene-data events: lists of listeners that the scene builder (or other code) fills and a
+// component raises.
+//
+//   button.onClick.add(manager, &SmashUIManager::UIButton_PlayButton);  // owned by manager
+//   toggle.onValueChanged.add(ui, [](Ui& u, bool on) { u.setMusic(on); });
+//   splash.OnAcceptPolicy.add([] { log::info("accepted"); });           // owned by nobody
+//
+// Owned listeners (add(owner, fn)) are the safe default for scene builders: from the moment
+// the owner is destroyed the listener is skipped, and the next raise drops it, so a handler
+// never runs on a freed component. fn is called as bind() describes (core/bind.h): a member
+// function of the owner or a lambda taking the owner first, with or without the event's
+// arguments. A listener owned by nobody stays until remove() or clear(): it must capture
+// only what outlives the event.
+//
+// During a raise listeners may add and remove listeners: removals take effect at once (a
+// removed listener is not called later in the same raise), additions are called from the
+// next raise on.
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/core/bind.h"
+#include "platform/core/object.h"
 
 namespace platform {
 
@@ -17,12 +35,19 @@ public:
     using Listener = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
-    Id add(Listener fn) {
-        Id id = ++nextId_;
-        // While raising, the list must not reallocate under the running listener.
-        (raising_ > 0 ? added_ : listeners_).push_back({id, std::move(fn)});
-        return id;
+    // A listener owned by nobody. Returns its id for remove().
+    Id add(Listener fn) { return push(std::move(fn), nullptr); }
+
+    // A listener owned by `owner` (a component or a game object): skipped once the owner
+    // is destroyed, dropped at the next raise.
+    template <class Owner, class F>
+    requires std::derived_from<Owner, Object> Id add(Owner& owner, F fn) {
+        Owner* raw = &owner;  // only called while the owner takes callbacks
+        return push([raw, fn = std::move(fn)](
+                        Args... args) mutable { detail::callBound(fn, *raw, std::forward<Args>(args)...); },
+                    raw);
     }
+
     // Removes one listener by the id add() returned; unknown ids are ignored.
     void remove(Id id) {
         for (auto* list : {&listeners_, &added_}) {
@@ -41,10 +66,11 @@ public:
         dirty_ = true;
         compact();
     }
-    std::size_t count() const {
+    // Listeners that would still be called (owned ones whose owner is gone do not count).
+    [[nodiscard]] std::size_t count() const {
         std::size_t n = 0;
         for (auto* list : {&listeners_, &added_})
-            for (auto& l : *list) n += l.id != 0;
+            for (auto& l : *list) n += l.id != 0 && live(l);
         return n;
     }
 
@@ -53,8 +79,16 @@ public:
         ++raising_;
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            Entry& e = listeners_[i];
             // A listener removed during this raise is skipped from then on.
-            if (listeners_[i].id != 0 && listeners_[i].fn) listeners_[i].fn(args...);
+            if (e.id == 0) continue;
+            if (!live(e)) {
+                e.id = 0;
+                dirty_ = true;
+                continue;
+            }
+            // Additions wait in added_ and removals only clear ids: `e` stays put while it runs.
+            if (e.fn) e.fn(args...);
         }
         --raising_;
         compact();
@@ -65,7 +99,17 @@ private:
     struct Entry {
         Id id;
         Listener fn;
+        Ref<Object> owner;  // empty handle: owned by nobody
+        bool owned;
     };
+    static bool live(const Entry& e) { return !e.owned || detail::takesCallbacks(e.owner.get()); }
+    Id push(Listener fn, Object* owner) {
+        Id id = ++nextId_;
+        // While raising, the list must not reallocate under the running listener.
+        (raising_ > 0 ? added_ : listeners_)
+            .push_back({id, std::move(fn), Ref<Object>(owner), owner != nullptr});
+        return id;
+    }
     void compact() {
         if (raising_ > 0) return;
         if (!added_.empty()) {

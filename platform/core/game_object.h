@@ -52,8 +52,11 @@ public:
     // object with a component already on it. Wakes it at once if the object is active.
     template <class T, class... A>
     T* addComponent(A&&... args) {
-        static_assert(std::is_base_of_v<Component, T>, "addComponent<T>: T must derive from platform::Component");
-        return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(args)...)));
+        static_assert(std::is_base_of_v<Component, T>,
+                      "addComponent<T>: T must derive from platform::Component");
+        auto made = std::make_unique<T>(std::forward<A>(args)...);
+        made->phases_ = detail::phasesOf<T>();
+        return static_cast<T*>(attach(std::move(made)));
     }
     // Scene-builder form: a refusal is an error in the scene data and stops the program.
     template <class T, class... A>

@@ -3,11 +3,12 @@
 // or component is a Ref<T>: it reads as empty once its target has been destroyed,
 // which is what makes static singleton fields safe across scene loads.
 
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
+
+#include "platform/assert.h"
 
 namespace platform {
 
@@ -50,21 +51,23 @@ public:
     Ref(T* p) : ptr_(p), handle_(p ? p->handle() : Handle{}) {}
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     // The target, or nullptr once it has been destroyed.
-    T* get() const { return ptr_ && detail::gRegistry.alive(handle_) ? ptr_ : nullptr; }
+    [[nodiscard]] T* get() const { return ptr_ && detail::gRegistry.alive(handle_) ? ptr_ : nullptr; }
+    // The target; an empty Ref is a fault of the caller and stops the program (assert.h).
     T* operator->() const {
         T* p = get();
-        assert(p && "Ref: dereferencing an empty handle; test it first");
+        PLATFORM_ASSERT(p,
+                        "Ref: dereferencing an empty handle (its target was destroyed or never set); "
+                        "test it first: if (ref) ref->...");
         return p;
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
     // The handle of the target as it was when the Ref was made (valid or not).
-    Handle handle() const { return handle_; }
+    [[nodiscard]] Handle handle() const { return handle_; }
 
     // Equality compares targets, so two empty Refs are equal.
     template <class U>
@@ -76,7 +79,7 @@ public:
 
     // dynamic_cast to another component type; empty when the target is not a U.
     template <class U>
-    Ref<U> as() const {
+    [[nodiscard]] Ref<U> as() const {
         return Ref<U>(dynamic_cast<U*>(get()));
     }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/scenes/scene_manager.h"
 #include "platform/testing/harness.h"
 
 using namespace platform;

@@ -15,6 +15,7 @@ void Transform::markDirty() {
     dirty_ = true;
     hasChanged_ = true;
     ++version_;
+    ++poseEpoch_;
     for (Transform* c : children_) c->markDirty();
 }
 
@@ -23,11 +24,11 @@ void Transform::updateCache() const {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
     if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
+        worldMatrix_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
         worldScale_ = parent_->lossyScale() * localScale_;
     } else {
-        world_ = local;
+        worldMatrix_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
@@ -53,7 +54,7 @@ void Transform::setLocalScale(glm::vec3 s) {
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     updateCache();
-    return glm::vec3(world_[3]);
+    return glm::vec3(worldMatrix_[3]);
 }
 
 void Transform::setPosition(glm::vec3 p) {
@@ -83,14 +84,18 @@ glm::vec3 Transform::lossyScale() const {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     updateCache();
-    return world_;
+    return worldMatrix_;
 }
 
-glm::vec3 Transform::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::transformPoint(glm::vec3 p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1));
+}
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 p) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1));
 }
-glm::vec3 Transform::transformVector(glm::vec3 v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0)); }
+glm::vec3 Transform::transformVector(glm::vec3 v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0));
+}
 glm::vec3 Transform::inverseTransformVector(glm::vec3 v) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(v, 0));
 }
@@ -160,7 +165,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::child(int index) const {
     if (index < 0 || index >= childCount()) {
-        log::warn("'{}': child index {} is out of range (it has {})", gameObject().name(), index, childCount());
+        log::warn("'{}': child index {} is out of range (it has {})", gameObject().name(), index,
+                  childCount());
         return nullptr;
     }
     return children_[static_cast<std::size_t>(index)];

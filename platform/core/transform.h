@@ -74,7 +74,9 @@ public:
     void detachChildren();
 
     void lookAt(glm::vec3 worldPoint, glm::vec3 worldUp = math::kUp);
-    void lookAt(const Transform& target, glm::vec3 worldUp = math::kUp) { lookAt(target.position(), worldUp); }
+    void lookAt(const Transform& target, glm::vec3 worldUp = math::kUp) {
+        lookAt(target.position(), worldUp);
+    }
     void rotate(glm::vec3 eulerDegrees, Space relativeTo = Space::Self);
     void rotate(glm::vec3 axis, float degrees, Space relativeTo = Space::Self);
     void rotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
@@ -82,7 +84,10 @@ public:
 
     // Changes whenever the world pose changes (its own or an ancestor's); physics uses
     // it to re-sync static colliders moved by code.
-    std::uint64_t version() const { return version_; }
+    [[nodiscard]] std::uint64_t version() const { return version_; }
+    // Changes whenever any transform's world pose changes (process-wide): a module that
+    // mirrors poses (physics) skips its walk over its objects while it reads the same.
+    [[nodiscard]] static std::uint64_t poseEpoch() { return poseEpoch_; }
     bool hasChanged() const { return hasChanged_; }
     void clearChanged() { hasChanged_ = false; }
 
@@ -104,9 +109,10 @@ private:
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
     bool hasChanged_ = true;
+    static inline std::uint64_t poseEpoch_ = 0;
 
     mutable bool dirty_ = true;
-    mutable glm::mat4 world_{1};
+    mutable glm::mat4 worldMatrix_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1};
 };

@@ -1,8 +1,8 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/assert.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -41,10 +41,12 @@ void World::shutdown() {
 }
 
 World& World::current() {
-    assert(gCurrent && "World::current(): no World exists; create an Engine (or a World) first");
+    PLATFORM_ASSERT(gCurrent, "World::current(): no World exists; create an Engine (or a World) first");
     return *gCurrent;
 }
-World* World::tryCurrent() { return gCurrent; }
+World* World::tryCurrent() {
+    return gCurrent;
+}
 
 // ---- systems and threads ----------------------------------------------------------
 
@@ -117,14 +119,7 @@ void World::step(double realDelta) {
         clock_.fixedAccumulator -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (!(phaseBits_[i] & Component::kFixedUpdate)) continue;
-            Component* c = components_[i];
-            if (!c->live()) continue;
-            c->fixedUpdate();
-            // A component without its own fixedUpdate drops out of the phase after one call.
-            if (!(c->phases_ & Component::kFixedUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kFixedUpdate);
-        }
+        runPhase<&Component::fixedUpdate, Component::kFixedUpdate>();
         forEachSystem([&](System& s) { s.fixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
     }
@@ -134,14 +129,7 @@ void World::step(double realDelta) {
 
     runStarts();
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(phaseBits_[i] & Component::kUpdate)) continue;
-        Component* c = components_[i];
-        if (!c->live()) continue;
-        c->update();
-        // A component without its own update drops out of the phase after one call.
-        if (!(c->phases_ & Component::kUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kUpdate);
-    }
+    runPhase<&Component::update, Component::kUpdate>();
 
     scheduler_.runDueInvokes();
     runTimedDestroys();
@@ -149,20 +137,26 @@ void World::step(double realDelta) {
 
     forEachSystem([&](System& s) { s.afterRoutines(); });
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(phaseBits_[i] & Component::kLateUpdate)) continue;
-        Component* c = components_[i];
-        if (!c->live()) continue;
-        c->lateUpdate();
-        // A component without its own lateUpdate drops out of the phase after one call.
-        if (!(c->phases_ & Component::kLateUpdate)) phaseBits_[i] &= static_cast<std::uint8_t>(~Component::kLateUpdate);
-    }
+    runPhase<&Component::lateUpdate, Component::kLateUpdate>();
 
     scenes_.applyPending();
     sweep();
 
     forEachSystem([&](System& s) { s.endFrame(); });
     forEachSystem([&](System& s) { s.render(); });
+}
+
+// One per-component phase: every live component whose type has the phase, in creation
+// order. Index loop: components created by a callback join at the end and are reached in
+// this pass only once started (live() is false until then).
+template <void (Component::*Phase)(), unsigned Bit>
+void World::runPhase() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!(phaseBits_[i] & Bit)) continue;
+        Component* c = components_[i];
+        if (!c->live()) continue;
+        (c->*Phase)();
+    }
 }
 
 void World::queueStart(Component& c) {
@@ -180,7 +174,8 @@ void World::runStarts() {
             any = true;
             continue;
         }
-        if (c->destroyPending() || !c->enabled_ || !c->awoken_ || !c->gameObject().activeInHierarchy()) continue;
+        if (c->destroyPending() || !c->enabled_ || !c->awoken_ || !c->gameObject().activeInHierarchy())
+            continue;
         c->started_ = true;
         c->startQueued_ = false;
         any = true;
@@ -226,14 +221,16 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
 void World::registerComponent(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
-    // Transforms take part in no phase; everything else until it proves otherwise.
-    phaseBits_.push_back(dynamic_cast<Transform*>(&c) ? 0 : static_cast<std::uint8_t>(c.phases_));
+    // The phases of the component's type (addComponent sets them; transforms have none).
+    phaseBits_.push_back(static_cast<std::uint8_t>(c.phases_));
 }
 
-void World::beginDeferredWake() { ++deferDepth_; }
+void World::beginDeferredWake() {
+    ++deferDepth_;
+}
 
 void World::endDeferredWake() {
-    assert(deferDepth_ > 0);
+    PLATFORM_ASSERT(deferDepth_ > 0, "endDeferredWake() without a matching beginDeferredWake()");
     if (--deferDepth_ > 0) return;
     // Taken out first: an awake may create objects, which wake at once.
     std::vector<Ref<GameObject>> list;
@@ -599,13 +596,28 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-// ---- free functions -----------------------------------------------------------------
+// ---- free functions (lookup.h) -------------------------------------------------------
 
-void destroy(Object& object, double delay) { World::current().destroy(object, delay); }
+World& currentWorld() {
+    return World::current();
+}
+World* tryCurrentWorld() {
+    return World::tryCurrent();
+}
+
+void destroy(Object& object, double delay) {
+    World::current().destroy(object, delay);
+}
 void destroy(Object* object, double delay) {
     if (object) World::current().destroy(*object, delay);
 }
-void dontDestroyOnLoad(GameObject& object) { World::current().dontDestroyOnLoad(object); }
+void dontDestroyOnLoad(GameObject& object) {
+    World::current().dontDestroyOnLoad(object);
+}
+
+void detail::visitComponents(bool includeInactive, void* context, bool (*visit)(void*, Component&)) {
+    World::current().visitComponents(includeInactive, [&](Component& c) { return visit(context, c); });
+}
 
 GameObject* instantiate(const Prefab& prefab, Transform* parent) {
     return World::current().instantiate(prefab, parent, nullptr, nullptr);

@@ -6,14 +6,18 @@
 //   1 systems' beginFrame (input), then posted calls    7 delayed calls, timed destroys, routines
 //   2 start                                             8 systems' afterRoutines (tweens)
 //   3 fixed steps: fixedUpdate, systems' fixedStep      9 lateUpdate
-//   4 systems' pointerEvents                           10 pending scene load
+//   4 systems' pointerEvents (pointer router)          10 pending scene load
 //   5 start (components that became ready)             11 destroy sweep
 //   6 update                                           12 systems' endFrame, then render
+// Systems run each hook in the order of core/system_order.h.
 //
 // What is allowed during iteration: creating, activating, deactivating and destroying
 // objects and components from any callback. Destruction is deferred to step 11 (the
 // object gets no callbacks from the destroy call on); new components start in the
 // next start pass and get no update before their start.
+//
+// Game code rarely needs this header: core/lookup.h has destroy, the current world and
+// the finders.
 
 #include <functional>
 #include <memory>
@@ -24,15 +28,16 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/lookup.h"
 #include "platform/core/object.h"
 #include "platform/core/prefab.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/system.h"
 #include "platform/core/transform.h"
-#include "platform/scenes/scene_manager.h"
-#include "platform/time/scheduler.h"
 #include "platform/time/time.h"
 
 namespace platform {
@@ -73,30 +78,36 @@ public:
     GameObject* instantiate(const Prefab& prefab, Transform* parent, const glm::vec3* position,
                             const glm::quat* rotation);
 
-    // Lookups over all loaded scenes, in creation order.
-    GameObject* find(std::string_view nameOrPath) const;
-    GameObject* findWithTag(std::string_view tag) const;
-    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
-    template <class T>
-    T* findObjectOfType(bool includeInactive = false) const {
+    // Lookups over all loaded scenes, in creation order (the free functions of lookup.h
+    // ask the current world).
+    [[nodiscard]] GameObject* find(std::string_view nameOrPath) const;
+    [[nodiscard]] GameObject* findWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Visits live components in creation order until `visit` returns false.
+    template <class F>
+    void visitComponents(bool includeInactive, F&& visit) const {
         for (Component* c : components_) {
             if (!c || c->destroyPending()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* p = dynamic_cast<T*>(c)) return p;
+            if (!visit(*c)) return;
         }
-        return nullptr;
     }
     template <class T>
-    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    [[nodiscard]] T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitComponents(includeInactive, [&](Component& c) { return !(found = dynamic_cast<T*>(&c)); });
+        return found;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (!c || c->destroyPending()) continue;
-            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* p = dynamic_cast<T*>(c)) out.push_back(p);
-        }
+        visitComponents(includeInactive, [&](Component& c) {
+            if (T* p = dynamic_cast<T*>(&c)) out.push_back(p);
+            return true;
+        });
         return out;
     }
-    std::size_t objectCount() const;
+    [[nodiscard]] std::size_t objectCount() const;
 
     // Objects created (or given components) between begin and end are woken together
     // at the end, in creation order. Scene builders and instantiate use it; nests.
@@ -124,7 +135,7 @@ public:
         return ref;
     }
     template <class T>
-    T* findSystem() {
+    [[nodiscard]] T* findSystem() {
         for (auto& s : systems_)
             if (auto* p = dynamic_cast<T*>(s.system)) return p;
         for (auto& s : pendingSystems_)
@@ -165,6 +176,8 @@ private:
         System* system;
     };
 
+    template <void (Component::*Phase)(), unsigned Bit>
+    void runPhase();
     void registerObject(GameObject& g);
     void registerComponent(Component& c);
     void setActive(GameObject& g, bool active);
@@ -218,18 +231,5 @@ private:
 
     World* previous_ = nullptr;
 };
-
-// Free functions game code calls (the usual engine spellings).
-void destroy(Object& object, double delay = 0);
-void destroy(Object* object, double delay = 0);  // null-safe
-void dontDestroyOnLoad(GameObject& object);
-template <class T>
-T* findObjectOfType(bool includeInactive = false) {
-    return World::current().findObjectOfType<T>(includeInactive);
-}
-template <class T>
-std::vector<T*> findObjectsOfType(bool includeInactive = false) {
-    return World::current().findObjectsOfType<T>(includeInactive);
-}
 
 }  // namespace platform

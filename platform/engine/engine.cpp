@@ -5,9 +5,10 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <cassert>
 
+#include "platform/assert.h"
 #include "platform/core/display.h"
+#include "platform/core/system_order.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -38,15 +39,10 @@ private:
     PrefsStore& prefs_;
 };
 
-constexpr int kInputOrder = 0;
-constexpr int kPrefsOrder = 90;
-
 }  // namespace
 
-Engine* Engine::current() { return gEngine; }
-
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-    assert(!gEngine && "only one Engine may exist at a time");
+    PLATFORM_ASSERT(!gEngine, "only one Engine may exist at a time; destroy the first before making another");
     gEngine = this;
 
     if (!config_.headless && !openWindow()) {
@@ -65,10 +61,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
     inputSystem_ = std::make_unique<InputSystem>(input_);
     prefsSystem_ = std::make_unique<PrefsCommitSystem>(*prefs_);
-    world_->addSystem(*inputSystem_, kInputOrder);
-    world_->addSystem(*prefsSystem_, kPrefsOrder);
-
-    installModules(*this);
+    world_->addSystem(*inputSystem_, systemOrder::kInput);
+    world_->addSystem(*prefsSystem_, systemOrder::kPrefsCommit);
 }
 
 Engine::~Engine() {
@@ -139,7 +133,9 @@ bool Engine::openWindow() {
     return true;
 }
 
-glm::ivec2 Engine::windowSize() const { return Display::size(); }
+glm::ivec2 Engine::windowSize() const {
+    return Display::size();
+}
 
 bool Engine::start(int buildIndex) {
     if (!ok_) return false;
@@ -223,15 +219,10 @@ void Engine::step() {
         return;
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double realDelta = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double realDelta =
+        static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTicks_ = now;
     pollEvents();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
-    // The deep-space background, under whatever the renderer draws.
-    glClearColor(11 / 255.0f, 16 / 255.0f, 38 / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     frame(realDelta);
     present();
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The engine: one World, the input state, the preference store and the backends,
-// run either as the desktop app (SDL window, OpenGL 3.3 core, vsync + 60 fps cap) or
-// headless (no window, a fixed clock: every step() is exactly `frameDelta` seconds).
+// The engine: one World, the input state, the preference store and the window, run
+// either as the desktop app (SDL window, OpenGL 3.3 core, vsync + 60 fps cap) or headless
+// (no window, a fixed clock: every step() is exactly `frameDelta` seconds).
 //
-// Modules plug in as Systems. World-owned ones install themselves on first use
-// (`world.ensureSystem<T>(order)`); backends that need the window (the GL renderer,
-// the audio device) are created here. System orders used by the engine:
-//   0 input   10 UI events   20 physics   50 tweens   80 audio   90 prefs commit   100 render
+// The engine knows no module above it. Modules plug in as Systems: world-owned ones
+// install themselves on first use (`world.ensureSystem<T>(order)`); backends that need
+// the window (the renderer, the audio device) are added by the composition root,
+// platform/runtime (`installModules(engine)`), which the app and the test harness call
+// right after constructing the engine. System orders: core/system_order.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +19,10 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/event.h"
+#include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
-#include "platform/scenes/scene_manager.h"
 
 struct SDL_Window;
 
@@ -29,10 +30,10 @@ namespace platform {
 
 struct EngineConfig {
     bool headless = true;
-    double frameDelta = 1.0 / 60.0;       // headless: the fixed step; app: the frame cap
-    std::uint64_t seed = 0x5eedULL;       // the engine RNG every random source derives from
-    std::filesystem::path prefsFile;      // empty: an in-memory store
-    glm::ivec2 windowSize{1280, 720};     // the window, or the headless surface
+    double frameDelta = 1.0 / 60.0;    // headless: the fixed step; app: the frame cap
+    std::uint64_t seed = 0x5eedULL;    // the engine RNG every random source derives from
+    std::filesystem::path prefsFile;   // empty: an in-memory store
+    glm::ivec2 windowSize{1280, 720};  // the window, or the headless surface
     std::string title = "Space Hub";
     std::vector<SceneEntry> buildList;
     bool vsync = true;
@@ -45,11 +46,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine alive now (there is at most one), or null.
-    static Engine* current();
-
     // False when the app could not open its window or GL context; `error()` says why.
-    bool ok() const { return ok_; }
+    [[nodiscard]] bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
 
     bool headless() const { return config_.headless; }
@@ -86,8 +84,10 @@ public:
     // App: the current back buffer as tightly packed RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels(glm::ivec2& size) const;
 
-    // Called in the app after the GL context exists and before the first frame (the
-    // renderer creates its GL objects here) and at shutdown, in reverse.
+    // A system the engine owns and registers at `order` (core/system_order.h): the
+    // composition root adds the renderer, the audio device and the services' link here,
+    // once the window and GL context exist. Removed and destroyed at shutdown, after the
+    // world's objects and in reverse order of their adding.
     void addBackend(std::unique_ptr<System> backend, int order);
     template <class T>
     T* backend() {
@@ -126,9 +126,5 @@ private:
     std::uint64_t lastTicks_ = 0;
     std::vector<std::filesystem::path> screenshots_;
 };
-
-// Where modules that need the window (the renderer, the audio device) add their
-// backends; called by the Engine once the window and GL context exist (or headless).
-void installModules(Engine& engine);
 
 }  // namespace platform

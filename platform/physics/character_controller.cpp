@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/finite.h"
 #include "platform/physics/physics_scene.h"
 
 namespace platform {
@@ -230,7 +231,7 @@ unsigned CharacterController::move(glm::vec3 motion) {
         log::warn("physics: move() on an inactive character controller '{}'", gameObject().name());
         return kCollidedNone;
     }
-    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+    if (!physics_detail::finite(motion)) {
         log::warn("physics: non-finite motion for '{}' ignored", gameObject().name());
         return flags_;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The physics module: per-scene Bullet worlds, stepped once per fixed step, contact
-// and trigger events, scene queries and pointer events on colliders.
+// and trigger events, and scene queries. (Pointer events on colliders are the pointer
+// router's: platform/pointer.)
 //
 // Event rules (delivered after each fixed step, to every component on both objects
 // and on the objects of their bodies; disabled components too, so a script can wake up
@@ -29,6 +30,8 @@ namespace platform {
 
 inline constexpr int kAllLayers = -1;
 inline constexpr float kInfinity = 3.4e38f;
+// The layer whose colliders pointer rays skip.
+inline constexpr int kIgnoreRaycastLayer = 2;
 
 struct RaycastHit {
     glm::vec3 point{0};
@@ -39,41 +42,38 @@ struct RaycastHit {
     Transform* transform = nullptr;  // the body's object when there is one, else the collider's
 };
 
-// A ray in world space, for pointer events on colliders.
-struct PointerRay {
-    glm::vec3 origin{0};
-    glm::vec3 direction{0, 0, 1};
-};
-
 // Scene queries over every loaded scene. Triggers are skipped unless asked for; a cast
 // never reports a collider it starts inside; layerMask bit n selects layer n.
 namespace Physics {
 
-std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                  int layerMask = kAllLayers, bool hitTriggers = false);
+[[nodiscard]] std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
+                                                float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                bool hitTriggers = false);
 // Every hit, nearest first (one per collider).
-std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
-                                   int layerMask = kAllLayers, bool hitTriggers = false);
+[[nodiscard]] std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction,
+                                                 float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                 bool hitTriggers = false);
 // A sphere of `radius` swept from `origin`; the hit point is on the collider's surface.
-std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                     float maxDistance = kInfinity, int layerMask = kAllLayers,
-                                     bool hitTriggers = false);
+[[nodiscard]] std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                   float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                   bool hitTriggers = false);
 // Colliders touching or inside the sphere, in creation order.
-std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers,
-                                     bool hitTriggers = false);
-bool checkSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers, bool hitTriggers = false);
+[[nodiscard]] std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers,
+                                                   bool hitTriggers = false);
+[[nodiscard]] bool checkSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers,
+                               bool hitTriggers = false);
 
 // 2D tests against the 2D colliders (z ignored). Triggers count, as in 2D engines.
-Collider* overlapPoint2D(glm::vec2 point, int layerMask = kAllLayers);
-std::vector<Collider*> overlapPointAll2D(glm::vec2 point, int layerMask = kAllLayers);
-Collider* overlapCircle2D(glm::vec2 centre, float radius, int layerMask = kAllLayers);
+[[nodiscard]] Collider* overlapPoint2D(glm::vec2 point, int layerMask = kAllLayers);
+[[nodiscard]] std::vector<Collider*> overlapPointAll2D(glm::vec2 point, int layerMask = kAllLayers);
+[[nodiscard]] Collider* overlapCircle2D(glm::vec2 centre, float radius, int layerMask = kAllLayers);
 
 // The layer collision matrix: pairs of bodies on ignored layers neither touch nor
 // raise events (queries are unaffected).
 void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
-bool getIgnoreLayerCollision(int layerA, int layerB);
+[[nodiscard]] bool getIgnoreLayerCollision(int layerA, int layerB);
 
-glm::vec3 gravity();
+[[nodiscard]] glm::vec3 gravity();
 void setGravity(glm::vec3 g);  // every loaded scene's world, and scenes loaded later
 
 }  // namespace Physics

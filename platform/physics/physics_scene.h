@@ -44,7 +44,8 @@ public:
 
     // Applies pending attach/detach and shape changes (before steps and queries).
     void flush();
-    // Pushes poses moved by code to Bullet (static colliders, teleports, triggers).
+    // Pushes poses moved by code to Bullet (static colliders, teleports, triggers). Returns
+    // at once when no transform has changed since the last sync (Transform::poseEpoch).
     void syncFromTransforms();
     // One fixed step: sync in, stepSimulation(dt, 0), sync out, events.
     void step(double dt);
@@ -78,6 +79,9 @@ public:
     bool shouldPair(const btCollisionObject& a, const btCollisionObject& b) const;
 
 private:
+    // Which event a pair gets after a step: it began touching, goes on touching, or stopped.
+    enum class ContactPhase { Enter, Stay, Exit };
+    // A touching pair of colliders, built by makePair only.
     struct Pair {
         std::uint64_t keyA, keyB;  // serials, keyA < keyB
         Collider* a;
@@ -93,6 +97,10 @@ private:
         bool sleeping;
     };
     static constexpr std::uint32_t kLazy = ~0u;
+    // The pair of x and y ordered by serial (a first), contacts not yet copied, no points
+    // selected; a trigger pair when `trigger` or either collider is one.
+    static Pair makePair(Collider* x, Collider* y, const btPersistentManifold* manifold, bool trigger,
+                         bool sleeping);
     void materialize(Pair& p);
     void materializeAll();  // before Bullet frees manifolds during a dispatch
     friend class Collision;
@@ -104,8 +112,8 @@ private:
     void addBodyToWorld(Rigidbody& b);
     void forgetPairs(const Collider* c);
     void collectPairs();
-    void deliver(const Pair& p, int kind);  // 0 enter, 1 stay, 2 exit
-    void deliverTo(Collider& self, Collider& other, const Pair& p, int kind, bool selfIsA);
+    void deliver(const Pair& p, ContactPhase phase);
+    void deliverTo(Collider& self, Collider& other, const Pair& p, ContactPhase phase, bool selfIsA);
     void syncBodiesOut();
     void migrateStrays();
     struct Side;
@@ -131,6 +139,7 @@ private:
     std::vector<Collider*> strayColliders_;
     std::vector<Rigidbody*> strayBodies_;
     std::uint64_t serial_ = 0;
+    std::uint64_t syncedEpoch_ = ~0ull;  // Transform::poseEpoch() at the end of the last sync
     bool dispatching_ = false;
     bool needsForget_ = false;
     bool timing_ = false;
@@ -144,12 +153,12 @@ public:
     ~PhysicsSystem() override;
 
     void fixedStep(double dt) override;
-    void pointerEvents() override;
 
     // Every physics scene of the world, in creation order.
     const std::vector<PhysicsScene*>& scenes() const { return scenes_; }
     // The physics scenes to query: the active scene's and the persistent scene's (those
-    // that exist), flushed and synced with their transforms.
+    // that exist), flushed and synced with their transforms (a sync walks the objects only
+    // when some transform moved since the last one).
     struct QueryScenes {
         PhysicsScene* list[2] = {nullptr, nullptr};
         int count = 0;
@@ -157,7 +166,7 @@ public:
         PhysicsScene** end() { return list + count; }
         bool empty() const { return count == 0; }
     };
-    QueryScenes queryScenes();
+    [[nodiscard]] QueryScenes queryScenes();
 
     bool layersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
     bool anyLayersIgnored() const { return anyIgnored_; }
@@ -165,31 +174,15 @@ public:
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(glm::vec3 g);
 
-    // Pointer events on colliders. Whoever owns cameras sets the ray source (screen
-    // pixels, bottom-left origin -> world ray; nullopt when no camera). Without one,
-    // colliders get no pointer events. A UI raycast target under the pointer (the UI
-    // event system's UiPointerQuery) keeps presses and hovers off colliders.
-    void setPointerRaySource(std::function<std::optional<PointerRay>(glm::vec2)> source) {
-        raySource_ = std::move(source);
-    }
-    // Length of pointer rays.
-    float pointerRayLength = 1000.0f;
-    // Layer whose colliders pointer rays skip.
-    static constexpr int kIgnoreRaycastLayer = 2;
-
 private:
     friend class PhysicsScene;
     void registerScene(PhysicsScene& s) { scenes_.push_back(&s); }
     void unregisterScene(PhysicsScene& s);
-    void sendPointer(Collider* c, void (Component::*fn)());
 
     std::vector<PhysicsScene*> scenes_;
     std::array<std::uint32_t, 32> matrix_;
     bool anyIgnored_ = false;
     glm::vec3 gravity_{0, -9.81f, 0};
-    std::function<std::optional<PointerRay>(glm::vec2)> raySource_;
-    Ref<Collider> hover_;
-    Ref<Collider> pressed_;
 };
 
 // The physics system of the current world, installed on first use.

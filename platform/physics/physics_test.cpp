@@ -874,55 +874,6 @@ TEST_F(ControllerTest, ResizesTeleportsAndFiresTriggers) {
     EXPECT_GT(cc.transform().position().x, 10.0f);
 }
 
-// ---- pointer events on colliders --------------------------------------------------------
-
-class Clicks : public Component {
-public:
-    std::string log;
-    void onMouseDown() override { log += "D"; }
-    void onMouseUp() override { log += "U"; }
-    void onMouseUpAsButton() override { log += "B"; }
-    void onMouseDrag() override { log += "g"; }
-    void onMouseEnter() override { log += "<"; }
-    void onMouseExit() override { log += ">"; }
-};
-
-TEST_F(PhysicsTest, PointerEventsOnColliders) {
-    InputState input;
-    Input::setCurrent(&input);
-    // An orthographic stand-in camera looking along +z: screen pixels are world units.
-    physicsSystem().setPointerRaySource([](glm::vec2 s) {
-        return std::optional<PointerRay>(PointerRay{{s.x, s.y, -10}, {0, 0, 1}});
-    });
-    GameObject& button = make("Button", {5, 5, 0});
-    button.addComponent<BoxCollider2D>()->setSize({2, 2});
-    Clicks& clicks = *button.addComponent<Clicks>();
-    auto frame = [&] {
-        input.beginFrame();
-        world.step(kStep);
-    };
-    input.injectPointerMove({0, 0});
-    frame();
-    input.injectPointerMove({5, 5});
-    frame();
-    EXPECT_EQ(clicks.log, "<");
-    input.injectPointerDown({5, 5});
-    frame();
-    frame();
-    input.injectPointerUp({5.5f, 5});
-    frame();
-    EXPECT_EQ(clicks.log, "<DgUB");
-    // A press that ends off the collider is an up, not a click.
-    input.injectPointerDown({5, 5});
-    frame();
-    input.injectPointerMove({20, 20});
-    frame();
-    input.injectPointerUp({20, 20});
-    frame();
-    EXPECT_EQ(clicks.log, "<DgUBD>gU");
-    Input::setCurrent(nullptr);
-}
-
 // ---- determinism -------------------------------------------------------------------------
 
 std::uint64_t runPile() {

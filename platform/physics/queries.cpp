@@ -7,19 +7,17 @@
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/finite.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_scene.h"
 
 namespace platform {
 
 using physics_detail::bt;
+using physics_detail::finite;
 using physics_detail::gl;
 
 namespace {
-
-bool finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 struct Filter {
     int layerMask;

@@ -7,20 +7,16 @@
 #include "platform/log.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/finite.h"
 #include "platform/physics/physics_scene.h"
 
 namespace platform {
 
 using physics_detail::bt;
+using physics_detail::finite;
 using physics_detail::gl;
 
 namespace {
-bool finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool finite(glm::quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
 
 // Linear damping as the usual engines define drag (v *= 1 - drag·dt per step), in
 // Bullet's form (v *= (1 - d)^dt).

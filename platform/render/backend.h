@@ -20,7 +20,6 @@ struct FrameStats {
 
 class RenderBackend : public System {
 public:
-    static constexpr int kOrder = 100;
     RenderBackend();
     ~RenderBackend() override;
     RenderBackend(const RenderBackend&) = delete;

@@ -31,6 +31,11 @@ enum class ClearFlags {
     Nothing,
 };
 
+// The app's deep-space colours (#0B1026 at the top, #1B2450 at the horizon): the window's
+// background under everything, and the default sky.
+inline constexpr glm::vec4 kDeepSpaceTop{11 / 255.f, 16 / 255.f, 38 / 255.f, 1};
+inline constexpr glm::vec4 kDeepSpaceHorizon{27 / 255.f, 36 / 255.f, 80 / 255.f, 1};
+
 class Camera : public Component {
 public:
     // Scene data.
@@ -42,8 +47,8 @@ public:
     // The default sky is the app's deep-space gradient (#1B2450 at the bottom to #0B1026
     // at the top); SolidColor clears to backgroundColor alone.
     ClearFlags clearFlags = ClearFlags::Skybox;
-    glm::vec4 backgroundColor{11 / 255.f, 16 / 255.f, 38 / 255.f, 1};
-    glm::vec4 skyHorizonColor{27 / 255.f, 36 / 255.f, 80 / 255.f, 1};
+    glm::vec4 backgroundColor = kDeepSpaceTop;
+    glm::vec4 skyHorizonColor = kDeepSpaceHorizon;
     float depth = 0;
     glm::vec4 rect{0, 0, 1, 1};                    // viewport: x, y, w, h in 0..1
     int cullingMask = -1;                          // bit n draws layer n

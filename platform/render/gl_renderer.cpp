@@ -581,13 +581,21 @@ void GlRenderer::render() {
     __lsan::ScopedDisabler leaksOff;
 #endif
     stats_ = {};
+    // The window starts from the deep-space background, under whatever is drawn.
+    const glm::ivec2 window = Display::size();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, window.x, window.y);
+    glClearColor(kDeepSpaceTop.r, kDeepSpaceTop.g, kDeepSpaceTop.b, kDeepSpaceTop.a);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!ok_) {
         overlay().clear();
         ++frames_;
         return;
     }
     drainGarbage();
-    const glm::ivec2 window = Display::size();
     const QualityLevel& q = QualitySettings::current();
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::vec2(window) * q.resolutionScale + 0.5f), glm::ivec2(1));
@@ -614,7 +622,7 @@ void GlRenderer::render() {
         // Start from the engine's background, as a direct draw into the window would
         // (a multisampled target cannot be blitted into, so clear it to the same colour).
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glClearColor(11 / 255.0f, 16 / 255.0f, 38 / 255.0f, 1.0f);
+        glClearColor(kDeepSpaceTop.r, kDeepSpaceTop.g, kDeepSpaceTop.b, kDeepSpaceTop.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -1,4 +1,5 @@
 #include "platform/render/registry.h"
+#include "platform/core/system_order.h"
 
 #include <algorithm>
 
@@ -8,8 +9,6 @@
 namespace platform::render {
 
 namespace {
-// Below the UI pass and the renderer; it has no hooks of its own.
-constexpr int kRegistryOrder = 99;
 
 template <class T>
 void addOnce(std::vector<T*>& v, T& item) {
@@ -28,7 +27,7 @@ RenderRegistry* RenderRegistry::current() {
 }
 
 RenderRegistry& RenderRegistry::of(World& world) {
-    return world.ensureSystem<RenderRegistry>(kRegistryOrder);
+    return world.ensureSystem<RenderRegistry>(systemOrder::kRenderRegistry);
 }
 
 void RenderRegistry::add(Camera& c) {

@@ -27,6 +27,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/runtime/modules.h"
 #include "platform/time/time.h"
 
 namespace platform::render {
@@ -189,6 +190,7 @@ Image renderScene(int variant, const fs::path& out, std::string* why) {
         *why = engine.error();
         return {};
     }
+    installModules(engine);
     if (!engine.backend<GlRenderer>()) {
         *why = "no GL renderer installed";
         return {};
@@ -339,6 +341,7 @@ TEST_F(RenderWindow, RenderTextureShowsWhatItsCameraSees) {
                       }}};
     Engine engine(cfg);
     ASSERT_TRUE(engine.ok()) << engine.error();
+    installModules(engine);
     QualitySettings::setQualityLevel("Low");
     engine.start("RT");
     engine.step();

@@ -1,11 +1,12 @@
 #include "platform/services/ads.h"
+#include "platform/core/system_order.h"
 
 #include <algorithm>
 
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/services/app_control.h"
 #include "platform/services/services.h"
 #include "platform/services/worker.h"
 
@@ -13,7 +14,6 @@ namespace platform::services {
 
 namespace {
 
-constexpr int kAdsOrder = 98;  // drawn over the game, the UI, the loading screen and banners
 constexpr const char* kPauseReason = "ad";
 
 std::mutex gFactoryMutex;
@@ -149,8 +149,8 @@ public:
                     break;
                 case AdsEvents::Kind::Opened:
                     if (showing_ == Showing::None) break;  // a late report of an ad already closed
-                    if (Engine* engine = Engine::current(); engine && !pauseHeld_) {
-                        engine->pause(kPauseReason);
+                    if (AppControl* app = appControl(); app && !pauseHeld_) {
+                        app->pause(kPauseReason);
                         pauseHeld_ = true;
                     }
                     break;
@@ -206,7 +206,7 @@ private:
     void releasePause() {
         if (!pauseHeld_) return;
         pauseHeld_ = false;
-        if (Engine* engine = Engine::current()) engine->resume(kPauseReason);
+        if (AppControl* app = appControl()) app->resume(kPauseReason);
     }
 
     void deliverNow(std::function<void()> fn) { pending_.push_back({realTime_, std::move(fn)}); }
@@ -245,7 +245,7 @@ AdsLayer* layer() {
         log::warn("ads: no world is running; call ignored");
         return nullptr;
     }
-    return &world->ensureSystem<AdsLayer>(kAdsOrder);
+    return &world->ensureSystem<AdsLayer>(systemOrder::kAds);
 }
 
 }  // namespace
@@ -316,13 +316,13 @@ bool Ads::showingAd() {
 
 AdsBackend& Ads::setBackend(std::unique_ptr<AdsBackend> backend) {
     World& world = World::current();
-    AdsLayer& l = world.ensureSystem<AdsLayer>(kAdsOrder);
+    AdsLayer& l = world.ensureSystem<AdsLayer>(systemOrder::kAds);
     l.reset(std::move(backend));
     return l.backend();
 }
 
 AdsBackend& Ads::backend() {
-    return World::current().ensureSystem<AdsLayer>(kAdsOrder).backend();
+    return World::current().ensureSystem<AdsLayer>(systemOrder::kAds).backend();
 }
 
 // ---- scripted backend ----

@@ -14,7 +14,7 @@
 // - The interstitial's action runs when the interstitial closes, or at once (next
 //   frame) when none is shown (none ready, ads removed, another ad up).
 // - While an interstitial or rewarded video covers the screen the engine is paused
-//   (Engine::pause("ad")): no game update, time frozen, audio paused.
+//   (AppControl::pause("ad"), app_control.h): no game update, time frozen, audio paused.
 // - removeAds(true) is saved in the preference store: interstitials and the layer's
 //   banner stop in this and later runs. Rewarded videos are not affected.
 //

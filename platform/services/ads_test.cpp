@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/files/test_support.h"
+#include "platform/runtime/modules.h"
 #include "platform/services/worker.h"
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
@@ -212,6 +213,7 @@ TEST(AdsRemoval, IsSavedAndStopsInterstitialsAndTheBannerInLaterRuns) {
     config.prefsFile = dir / "prefs.db";
     {
         Engine engine(config);
+        installModules(engine);
         auto& ads = static_cast<ScriptedAdsBackend&>(Ads::setBackend(std::make_unique<ScriptedAdsBackend>()));
         Ads::initializeAds();
         Ads::showAdBanner(AdPosition::Top, AdSize::Banner);
@@ -221,6 +223,7 @@ TEST(AdsRemoval, IsSavedAndStopsInterstitialsAndTheBannerInLaterRuns) {
         engine.step();
     }
     Engine engine(config);
+    installModules(engine);
     auto& ads = static_cast<ScriptedAdsBackend&>(Ads::setBackend(std::make_unique<ScriptedAdsBackend>()));
     EXPECT_TRUE(Ads::adsRemoved());
     Ads::initializeAds();

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/engine/engine.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "platform/services/app_control.h"
 #include "platform/services/settings.h"
 
 namespace platform::services {
@@ -111,7 +111,9 @@ AppServicesBackend& AppServices::backend() {
     return *current();
 }
 
-RecordingAppServices* AppServices::recording() { return dynamic_cast<RecordingAppServices*>(current().get()); }
+RecordingAppServices* AppServices::recording() {
+    return dynamic_cast<RecordingAppServices*>(current().get());
+}
 
 // ---- desktop ----
 
@@ -179,11 +181,11 @@ bool DesktopAppServices::openUrl(std::string_view url) {
 }
 
 void DesktopAppServices::quit() {
-    if (Engine* engine = Engine::current()) {
-        engine->quit();
+    if (AppControl* app = appControl()) {
+        app->quit();
         return;
     }
-    log::warn("quit: no engine is running");
+    log::warn("quit: no app is running");
 }
 
 void DesktopAppServices::setScreenSleep(SleepTimeout timeout) {

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/core/display.h"
+#include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/banner_view.h"
@@ -16,8 +17,6 @@ namespace platform::services {
 namespace {
 
 namespace style = ui::style;
-// Before the UI pass (95) fills the overlay, so this frame's state is what is drawn.
-constexpr int kPlaceholderOrder = 90;
 
 class BannerPlaceholders : public System {
 public:
@@ -77,7 +76,7 @@ private:
 }  // namespace
 
 void ensureBannerPlaceholders() {
-    if (World* w = World::tryCurrent()) w->ensureSystem<BannerPlaceholders>(kPlaceholderOrder);
+    if (World* w = World::tryCurrent()) w->ensureSystem<BannerPlaceholders>(systemOrder::kBannerPlaceholders);
 }
 
 }  // namespace platform::services

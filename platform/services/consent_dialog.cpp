@@ -1,10 +1,11 @@
 #include "platform/services/consent_dialog.h"
+#include "platform/core/system_order.h"
 
 #include <deque>
 
 #include "platform/core/world.h"
-#include "platform/engine/engine.h"
 #include "platform/log.h"
+#include "platform/services/app_control.h"
 #include "platform/services/drawn.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
@@ -18,7 +19,6 @@ namespace platform::services {
 namespace {
 
 namespace style = ui::style;
-constexpr int kDialogOrder = 99;
 constexpr const char* kPauseReason = "consent";
 
 class ConsentDialogSystem : public System {
@@ -32,8 +32,8 @@ public:
 
     void pausedFrame(double) override { poll(); }
     void afterRoutines() override {
-        // Without an engine nothing pauses; the dialog still answers.
-        if (!Engine::current()) poll();
+        // Without an app to pause the game keeps running; the dialog still answers.
+        if (!appControl()) poll();
     }
 
 private:
@@ -88,7 +88,7 @@ private:
     void setPaused(bool paused) {
         if (paused == paused_) return;
         paused_ = paused;
-        if (Engine* e = Engine::current()) paused ? e->pause(kPauseReason) : e->resume(kPauseReason);
+        if (AppControl* app = appControl()) paused ? app->pause(kPauseReason) : app->resume(kPauseReason);
     }
 
     Ref<GameObject> root_;
@@ -102,7 +102,7 @@ private:
 }  // namespace
 
 void openConsentDialog(std::function<void(ConsentChoice)> done) {
-    World::current().ensureSystem<ConsentDialogSystem>(kDialogOrder).open(std::move(done));
+    World::current().ensureSystem<ConsentDialogSystem>(systemOrder::kConsentDialog).open(std::move(done));
 }
 
 GameObject* consentDialogRoot() {

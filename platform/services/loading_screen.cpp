@@ -1,4 +1,5 @@
 #include "platform/services/loading_screen.h"
+#include "platform/core/system_order.h"
 
 #include <algorithm>
 #include <memory>
@@ -11,8 +12,6 @@
 namespace platform::services {
 
 namespace {
-
-constexpr int kLoadingOrder = 96;
 
 class LoadingSystem : public System {
 public:
@@ -110,7 +109,7 @@ bool LoadingScreen::loadScene(std::string_view sceneName) {
         log::warn("loading screen: no world is running; \"{}\" not loaded", sceneName);
         return false;
     }
-    return w->ensureSystem<LoadingSystem>(kLoadingOrder).request(sceneName);
+    return w->ensureSystem<LoadingSystem>(systemOrder::kLoadingScreen).request(sceneName);
 }
 
 LoadingScreen::Phase LoadingScreen::phase() {

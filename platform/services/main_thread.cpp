@@ -1,4 +1,5 @@
 #include "platform/services/main_thread.h"
+#include "platform/core/system_order.h"
 
 #include <mutex>
 
@@ -31,7 +32,7 @@ MainThread MainThread::current() {
     MainThread m;
     World* world = World::tryCurrent();
     if (!world) return m;
-    auto& system = world->ensureSystem<LinkSystem>(0);
+    auto& system = world->ensureSystem<LinkSystem>(systemOrder::kMainThreadLink);
     {
         std::lock_guard lock(system.link->mutex);
         system.link->world = world;

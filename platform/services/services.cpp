@@ -1,6 +1,5 @@
 #include "platform/services/services.h"
 
-#include "platform/engine/engine.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/ads.h"
 #include "platform/services/app_services.h"
@@ -10,10 +9,22 @@
 
 namespace platform::services {
 
-void installServices(Engine& engine) {
+namespace {
+AppControl* gControl = nullptr;
+}
+
+AppControl* appControl() {
+    return gControl;
+}
+void setAppControl(AppControl* control) {
+    gControl = control;
+}
+
+void installServices(bool headless, AppControl* control) {
+    setAppControl(control);
     // Each engine starts from a fresh remote configuration (made on first use).
     RemoteConfig::setDefaultInstance(nullptr);
-    if (engine.headless()) {
+    if (headless) {
         // Tests and benchmarks: nothing reaches the network or the desktop, and every
         // call is recorded for the test to check.
         AppServices::setBackend(std::make_unique<RecordingAppServices>());

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/files/files.h"
 #include "platform/files/test_support.h"
+#include "platform/runtime/modules.h"
 #include "platform/services/ad_overlay.h"
 #include "platform/services/banner_view.h"
 #include "platform/services/worker.h"
@@ -61,6 +62,7 @@ TEST(ServicesWindow, BannersSitAtTheirCornersAndTheAdOverlayCoversEverything) {
     cfg.buildList = {{"Blank", [](SceneBuilder&) {}}};
     Engine engine(cfg);
     ASSERT_TRUE(engine.ok()) << engine.error();
+    installModules(engine);
     ASSERT_TRUE(engine.start("Blank"));
     ASSERT_EQ(engine.windowSize(), glm::ivec2(1280, 720));
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/log.h"
+#include "platform/runtime/modules.h"
 
 namespace platform::testing {
 
@@ -28,7 +29,9 @@ Harness::Harness(HarnessOptions options) : log_(std::make_unique<LogCapture>()) 
                 std::lock_guard lock(capture->mutex);
                 capture->lines.emplace_back(line);
             }
-            const char* tag = level == log::Level::Error ? "error" : level == log::Level::Warn ? "warn" : "info";
+            const char* tag = level == log::Level::Error  ? "error"
+                              : level == log::Level::Warn ? "warn"
+                                                          : "info";
             fmt::print(stderr, "[{}] {}\n", tag, line);
         });
     }
@@ -39,6 +42,7 @@ Harness::Harness(HarnessOptions options) : log_(std::make_unique<LogCapture>()) 
     config.windowSize = options.screenSize;
     config.buildList = std::move(options.buildList);
     engine_ = std::make_unique<Engine>(std::move(config));
+    installModules(*engine_);
 }
 
 Harness::~Harness() {
@@ -46,8 +50,12 @@ Harness::~Harness() {
     log::setSink({});
 }
 
-bool Harness::load(int buildIndex) { return engine_->start(buildIndex); }
-bool Harness::load(std::string_view sceneName) { return engine_->start(sceneName); }
+bool Harness::load(int buildIndex) {
+    return engine_->start(buildIndex);
+}
+bool Harness::load(std::string_view sceneName) {
+    return engine_->start(sceneName);
+}
 
 Scene& Harness::loadBuilt(std::string name, std::function<void(SceneBuilder&)> build) {
     auto& loader = world().scenes();
@@ -83,9 +91,15 @@ void Harness::tap(glm::vec2 screen) {
     step(2);
 }
 
-void Harness::press(glm::vec2 screen, int id) { input().injectPointerDown(screen, id); }
-void Harness::move(glm::vec2 screen, int id) { input().injectPointerMove(screen, id); }
-void Harness::release(glm::vec2 screen, int id) { input().injectPointerUp(screen, id); }
+void Harness::press(glm::vec2 screen, int id) {
+    input().injectPointerDown(screen, id);
+}
+void Harness::move(glm::vec2 screen, int id) {
+    input().injectPointerMove(screen, id);
+}
+void Harness::release(glm::vec2 screen, int id) {
+    input().injectPointerUp(screen, id);
+}
 
 void Harness::drag(glm::vec2 from, glm::vec2 to, int frames) {
     frames = std::max(frames, 1);
@@ -124,7 +138,9 @@ GameObject* Harness::find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-std::string Harness::activeSceneName() const { return engine_->world().activeScene().name(); }
+std::string Harness::activeSceneName() const {
+    return engine_->world().activeScene().name();
+}
 
 bool Harness::logged(std::string_view substring) const {
     std::lock_guard lock(log_->mutex);

@@ -13,8 +13,8 @@
 //
 // A Routine does nothing until a component starts it; then its body runs at once up to
 // its first co_await. Waits resume in the routine phase of a later frame (see
-// Scheduler). Routines take parameters by value and must not capture references to
-// locals of the caller.
+// the scheduler in platform/core/scheduler.h). Routines take parameters by value and must
+// not capture references to locals of the caller.
 //
 // g++ 12 destroys a lambda (or any temporary object) built inside a co_await expression
 // twice when it holds a copy of a local with a destructor (a std::string, a vector):
@@ -115,12 +115,22 @@ struct UntilAwaiter {
 }  // namespace detail
 
 // Scaled seconds: stalls while the time scale is 0.
-inline detail::WaitAwaiter wait(double seconds) { return {detail::WaitKind::Scaled, seconds}; }
+inline detail::WaitAwaiter wait(double seconds) {
+    return {detail::WaitKind::Scaled, seconds};
+}
 // Unscaled seconds: runs on at time scale 0.
-inline detail::WaitAwaiter waitRealtime(double seconds) { return {detail::WaitKind::Realtime, seconds}; }
-inline detail::WaitAwaiter nextFrame() { return {detail::WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter waitRealtime(double seconds) {
+    return {detail::WaitKind::Realtime, seconds};
+}
+inline detail::WaitAwaiter nextFrame() {
+    return {detail::WaitKind::NextFrame, 0};
+}
 // Checked once per frame in the routine phase; no suspension when already true.
-inline detail::UntilAwaiter waitUntil(std::function<bool()> pred) { return {std::move(pred), false}; }
-inline detail::UntilAwaiter waitWhile(std::function<bool()> pred) { return {std::move(pred), true}; }
+inline detail::UntilAwaiter waitUntil(std::function<bool()> pred) {
+    return {std::move(pred), false};
+}
+inline detail::UntilAwaiter waitWhile(std::function<bool()> pred) {
+    return {std::move(pred), true};
+}
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/tween/tween.h"
+#include "platform/core/system_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ constexpr double kEps = kTimeEpsilon;
 double tol(double t) {
     return kEps + std::abs(t) * 1e-7;
 }
-constexpr int kTweenSystemOrder = 50;
 // A shake's waypoints are made when it starts; this bounds a runaway vibrato x duration.
 constexpr int kMaxShakeSwings = 4096;
 
@@ -83,7 +83,7 @@ TweenSystem::~TweenSystem() {
 }
 
 TweenSystem& TweenSystem::of(World& world) {
-    TweenSystem& s = world.ensureSystem<TweenSystem>(kTweenSystemOrder);
+    TweenSystem& s = world.ensureSystem<TweenSystem>(systemOrder::kTweens);
     s.world_ = &world;
     return s;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/display.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/ui/camera_bridge.h"
@@ -55,8 +56,8 @@ void Canvas::awake() {
         return;
     }
     World& world = gameObject().scene().world();
-    world.ensureSystem<EventSystem>(10);
-    world.ensureSystem<UiSystem>(UiSystem::kOrder);
+    world.ensureSystem<EventSystem>(systemOrder::kUiEvents);
+    world.ensureSystem<UiSystem>(systemOrder::kUiCanvas);
     refresh();
 }
 

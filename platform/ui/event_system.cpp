@@ -114,6 +114,7 @@ RaycastResult EventSystem::raycast(glm::vec2 screen) const {
 }
 
 bool EventSystem::isScreenPointOverUi(glm::vec2 screen) const {
+    // A query, not the frame's routing: no layout here (the pointer step lays out once).
     return static_cast<bool>(raycast(screen));
 }
 
@@ -231,10 +232,9 @@ void EventSystem::moveOrDrag(PointerEventData& p) {
     execute<DragHandler>(p.pointerDrag.get(), [&](DragHandler& h) { h.onDrag(p); });
 }
 
-void EventSystem::pointerEvents() {
-    InputState* in = Input::current();
+void EventSystem::route(const InputState& input, HitSource& hits) {
+    const InputState* in = &input;
     const std::int64_t frame = Time::frameCount();
-    if (!in) return;
     const glm::vec2 mousePos = in->mousePosition();
 
     for (const Touch& t : in->touches()) {
@@ -266,7 +266,7 @@ void EventSystem::pointerEvents() {
             p.delta = t.position - p.position;
             p.position = t.position;
         }
-        p.pointerCurrentRaycast = raycast(p.position);
+        p.pointerCurrentRaycast = hits.uiHitAt(p.position);
         slot.overUi = static_cast<bool>(p.pointerCurrentRaycast);
         slot.seenFrame = frame;
         GameObject* over = p.pointerCurrentRaycast.gameObject.get();
@@ -305,7 +305,7 @@ void EventSystem::pointerEvents() {
     }
 
     // The mouse: hover only (its button is a touch above).
-    RaycastResult over = raycast(mousePos);
+    const RaycastResult& over = hits.uiHitAt(mousePos);
     mouseOverUi_ = static_cast<bool>(over);
     mouse_.data.delta = mousePos - mouse_.data.position;
     mouse_.data.position = mousePos;

@@ -13,7 +13,9 @@
 //                once for handlers that turn the threshold off), then drag on every move,
 //                end on release. A drag that begins on another object than the pressed one
 //                cancels that press's click.
-// Runs in frame step 4 (order 10), before collider pointer events (see pointer_query.h).
+// The pointer router (platform/pointer) drives it in frame step 4: it raycasts each pointer
+// once, hands the results in through route(), then delivers collider pointer events. So
+// "is this pointer over UI" reads that frame's result and costs nothing.
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +25,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/core/system.h"
-#include "platform/ui/pointer_query.h"
 
 namespace platform::render {
 class Camera;
@@ -31,9 +32,14 @@ class Camera;
 
 namespace platform {
 class World;
-}
+class InputState;
+}  // namespace platform
 
 namespace platform::ui {
+
+// The pointer id of the mouse (hover and left button) in the queries below; touches use
+// their fingerId.
+inline constexpr int kMousePointerId = -1;
 
 class Canvas;
 class Graphic;
@@ -128,30 +134,48 @@ public:
     virtual void onDeselect() = 0;
 };
 
-class EventSystem : public System, public UiPointerQuery {
+class EventSystem : public System {
 public:
     // Pixels a press must move before it becomes a drag.
     float dragThreshold = 10;
 
     // The event system of the current world, or null when no canvas has woken yet.
-    static EventSystem* current();
+    [[nodiscard]] static EventSystem* current();
 
     // -- selection
-    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    [[nodiscard]] GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void setSelectedGameObject(GameObject* object);
 
-    // -- "is the pointer over UI": the mouse (default) or a touch by fingerId.
-    bool isPointerOverGameObject(int pointerId = kMousePointerId) const { return isPointerOverUi(pointerId); }
-    bool isPointerOverUi(int pointerId) const override;
-    bool isScreenPointOverUi(glm::vec2 screen) const override;
+    // -- "is the pointer over UI": the mouse (default) or a touch by fingerId, as this
+    // frame's pointer step found it (no raycast).
+    [[nodiscard]] bool isPointerOverGameObject(int pointerId = kMousePointerId) const {
+        return isPointerOverUi(pointerId);
+    }
+    [[nodiscard]] bool isPointerOverUi(int pointerId) const;
+    // Raycasts the canvases now, as they were last laid out. For a pointer, ask
+    // isPointerOverGameObject instead.
+    [[nodiscard]] bool isScreenPointOverUi(glm::vec2 screen) const;
 
-    // The topmost raycast target under a screen point (no target: an empty result).
-    RaycastResult raycast(glm::vec2 screen) const;
+    // The topmost raycast target under a screen point (no target: an empty result), from
+    // the canvases as they were last laid out. A fresh raycast: the pointer router's
+    // results of this frame are in pointer(id)->pointerCurrentRaycast.
+    [[nodiscard]] RaycastResult raycast(glm::vec2 screen) const;
 
     // Pointer state by id (null when that pointer is not live).
-    const PointerEventData* pointer(int pointerId) const;
+    [[nodiscard]] const PointerEventData* pointer(int pointerId) const;
 
-    void pointerEvents() override;
+    // Where route() reads the UI raycast result of a screen point from: the pointer
+    // router's per-frame cache. The reference must stay valid until route() returns.
+    class HitSource {
+    public:
+        virtual const RaycastResult& uiHitAt(glm::vec2 screen) = 0;
+
+    protected:
+        ~HitSource() = default;
+    };
+    // One frame of UI pointer events for `input`'s touches and mouse (frame step 4; the
+    // pointer router calls it after laying the canvases out).
+    void route(const InputState& input, HitSource& hits);
 
 private:
     struct Pointer {

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
@@ -35,8 +36,8 @@ constexpr glm::vec4 rgb(std::uint32_t hex, float alpha = 1.0f) {
 }
 
 // Palette.
-inline constexpr glm::vec4 kBackgroundTop = rgb(0x0B1026);
-inline constexpr glm::vec4 kBackgroundBottom = rgb(0x1B2450);
+inline constexpr glm::vec4 kBackgroundTop = render::kDeepSpaceTop;
+inline constexpr glm::vec4 kBackgroundBottom = render::kDeepSpaceHorizon;
 inline constexpr glm::vec4 kPanel = rgb(0x1E2A5A, 0.92f);
 inline constexpr glm::vec4 kPanelBorder = rgb(0x3A4C9A);
 inline constexpr glm::vec4 kPrimary = rgb(0xFFB020);

@@ -10,6 +10,7 @@
 #include "platform/core/display.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/pointer/pointer_router.h"
 #include "platform/testing/allocation_counter.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/starfield.h"
@@ -28,6 +29,7 @@ TEST(UiAllocations, SteadyFramesDoNotTouchTheHeap) {
     World world;
     InputState input;
     Input::setCurrent(&input);
+    pointer::install(world);  // what turns the input into UI events
     SceneBuilder s(world.activeScene());
     Canvas& c = canvas(s);
     style::backdrop(c.gameObject());

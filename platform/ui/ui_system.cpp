@@ -15,9 +15,12 @@ void UiSystem::add(Canvas& canvas) {
 
 void UiSystem::remove(Canvas& canvas) {
     std::erase_if(registered_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
+    // Disabled or destroyed: out of the laid-out list at once, so it never holds a canvas
+    // that is gone.
+    std::erase(sorted_, &canvas);
 }
 
-const std::vector<Canvas*>& UiSystem::canvases() {
+void UiSystem::layout() {
     sorted_.clear();
     std::erase_if(registered_, [](const Ref<Canvas>& r) { return !r; });
     for (auto& r : registered_) {
@@ -44,7 +47,6 @@ const std::vector<Canvas*>& UiSystem::canvases() {
         sorted_[j] = c;
     }
     for (Canvas* c : sorted_) c->refresh();
-    return sorted_;
 }
 
 void UiSystem::beginFrame() {
@@ -56,7 +58,8 @@ void UiSystem::render() {
 }
 
 void UiSystem::draw(render::OverlayList& out) {
-    for (Canvas* c : canvases()) drawObject(c->gameObject(), *c, c->pixelsPerUnit(), 1.0f, out);
+    layout();
+    for (Canvas* c : sorted_) drawObject(c->gameObject(), *c, c->pixelsPerUnit(), 1.0f, out);
 }
 
 void UiSystem::drawObject(GameObject& object, Canvas& canvas, float pixelScale, float alpha,

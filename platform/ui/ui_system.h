@@ -1,7 +1,10 @@
 #pragma once
-// The canvas pass: every frame, before the renderer draws (order 95), it lays the canvases
-// out for the current screen and fills the render overlay with their graphics, in sort order.
-// Installed by the first Canvas that wakes.
+// The canvas pass. layout() sorts the enabled root canvases and fits them to the screen; it
+// runs at two fixed points of the frame: at the start of the pointer step (the pointer
+// router calls it, so raycasts see this frame's screen) and in this system's render hook,
+// before it fills the render overlay with the canvases' graphics in sort order (so what
+// update changed is drawn this frame). Queries never lay out. Installed by the first
+// Canvas that wakes.
 
 #include <vector>
 
@@ -16,14 +19,15 @@ class Canvas;
 
 class UiSystem : public System {
 public:
-    static constexpr int kOrder = 95;
-
     void add(Canvas& canvas);
     void remove(Canvas& canvas);
-    // Root canvases (not nested in another) in draw order, refreshed for the screen.
-    const std::vector<Canvas*>& canvases();
+    // Sorts the root canvases (not nested in another) into draw order and refreshes each
+    // for the screen.
+    void layout();
+    // The root canvases in draw order, as the last layout() left them.
+    [[nodiscard]] const std::vector<Canvas*>& canvases() const { return sorted_; }
 
-    // Draws every canvas into `out` (the render overlay in the frame).
+    // Lays the canvases out and draws them into `out` (the render overlay in the frame).
     void draw(render::OverlayList& out);
     // Starts each frame with an empty overlay even when no renderer consumes it (bare
     // worlds, tests), so it never grows without bound.

@@ -1,64 +1,10 @@
-#include "platform/time/scheduler.h"
+#include "platform/core/scheduler.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "platform/log.h"
 
 namespace platform {
-
-// ---- coroutine plumbing -------------------------------------------------------
-
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    promise_type& p = h.promise();
-    if (p.parent) {
-        if (p.state) p.state->leaf = p.parent;
-        return p.parent;
-    }
-    if (p.state) p.state->finished = true;
-    return std::noop_coroutine();
-}
-
-void Routine::promise_type::unhandled_exception() {
-    // Game logic does not throw across the frame loop; if it does, the routine ends.
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        log::error("routine ended by an exception: {}", e.what());
-    } catch (...) {
-        log::error("routine ended by an unknown exception");
-    }
-}
-
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
-    promise_type& child = h_.promise();
-    child.state = awaiting.promise().state;
-    child.parent = awaiting;
-    if (child.state) child.state->leaf = h_;
-    return h_;
-}
-
-namespace detail {
-
-void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
-    RoutineState* s = h.promise().state;
-    if (!s) return;
-    s->kind = kind;
-    s->suspendFrame = s->clock->frameCount;
-    if (kind == WaitKind::Scaled) s->wakeAt = s->clock->time + seconds;
-    if (kind == WaitKind::Realtime) s->wakeAt = s->clock->unscaledTime + seconds;
-}
-
-void UntilAwaiter::await_suspend(Routine::Handle h) {
-    RoutineState* s = h.promise().state;
-    if (!s) return;
-    s->kind = WaitKind::Until;
-    s->suspendFrame = s->clock->frameCount;
-    s->pred = std::move(pred);
-    s->negate = negate;
-}
-
-}  // namespace detail
 
 // ---- scheduler ----------------------------------------------------------------
 
@@ -74,8 +20,8 @@ bool Scheduler::ownerLive(const Object* owner, Handle h) const {
 
 RoutineHandle Scheduler::start(const Object& owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto state = std::make_unique<detail::RoutineState>();
-    detail::RoutineState& s = *state;
+    auto state = std::make_unique<RoutineEntry>();
+    RoutineEntry& s = *state;
     s.id = ++nextId_;
     s.owner = &owner;
     s.ownerHandle = owner.handle();
@@ -95,7 +41,7 @@ RoutineHandle Scheduler::start(const Object& owner, Routine routine) {
     return {s.id};
 }
 
-void Scheduler::kill(detail::RoutineState& s) {
+void Scheduler::kill(RoutineEntry& s) {
     s.stopped = true;
     if (s.running) return;  // destroyed once it suspends
     if (s.top) {
@@ -147,7 +93,7 @@ void Scheduler::resumeDueRoutines() {
     ++resumeDepth_;
     const std::int64_t frame = clock_.frameCount;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        detail::RoutineState* s = routines_[i].get();
+        RoutineEntry* s = routines_[i].get();
         if (s->stopped || s->finished || !s->top) continue;
         if (!ownerLive(s->owner, s->ownerHandle)) {
             kill(*s);
@@ -157,9 +103,15 @@ void Scheduler::resumeDueRoutines() {
         bool due = false;
         switch (s->kind) {
             case detail::WaitKind::None:
-            case detail::WaitKind::NextFrame: due = true; break;
-            case detail::WaitKind::Scaled: due = clock_.time >= s->wakeAt - kTimeEpsilon; break;
-            case detail::WaitKind::Realtime: due = clock_.unscaledTime >= s->wakeAt - kTimeEpsilon; break;
+            case detail::WaitKind::NextFrame:
+                due = true;
+                break;
+            case detail::WaitKind::Scaled:
+                due = clock_.time >= s->wakeAt - kTimeEpsilon;
+                break;
+            case detail::WaitKind::Realtime:
+                due = clock_.unscaledTime >= s->wakeAt - kTimeEpsilon;
+                break;
             case detail::WaitKind::Until:
                 // The predicate may stop its own routine: keep it (and the frame) alive
                 // until it returns.

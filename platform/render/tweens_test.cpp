@@ -4,8 +4,8 @@
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/tweens.h"
 #include "platform/testing/harness.h"
-#include "platform/tween/tween_render.h"
 
 namespace {
 

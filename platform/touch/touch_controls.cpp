@@ -1,10 +1,11 @@
-#include "platform/input/touch/touch_controls.h"
+#include "platform/touch/touch_controls.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/time/time.h"
@@ -19,7 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kTouchControlsOrder = 5;
 constexpr int kNoPointer = -2;
 constexpr float kEdgeMargin = 48;
 
@@ -185,7 +185,7 @@ TouchControlsSystem* TouchControlsSystem::current() {
 }
 
 TouchControlsSystem& TouchControlsSystem::of(World& world) {
-    return world.ensureSystem<TouchControlsSystem>(kTouchControlsOrder);
+    return world.ensureSystem<TouchControlsSystem>(systemOrder::kTouchControls);
 }
 
 void TouchControlsSystem::beginFrame() {

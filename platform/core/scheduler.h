@@ -16,30 +16,10 @@
 
 #include "platform/core/object.h"
 #include "platform/time/routine.h"
+#include "platform/time/routine_state.h"
 #include "platform/time/time.h"
 
 namespace platform {
-
-namespace detail {
-
-struct RoutineState {
-    std::uint64_t id = 0;
-    const Object* owner = nullptr;
-    Handle ownerHandle;
-    Routine::Handle top;   // owned
-    Routine::Handle leaf;  // the innermost running sub-routine
-    WaitKind kind = WaitKind::None;
-    double wakeAt = 0;
-    std::int64_t suspendFrame = 0;
-    std::function<bool()> pred;
-    bool negate = false;
-    bool running = false;
-    bool finished = false;
-    bool stopped = false;
-    const Clock* clock = nullptr;
-};
-
-}  // namespace detail
 
 class Scheduler {
 public:
@@ -53,12 +33,13 @@ public:
     RoutineHandle start(const Object& owner, Routine routine);
     void stop(RoutineHandle handle);
     void stopAll(const Object& owner);
-    bool isRunning(RoutineHandle handle) const;
-    std::size_t routineCount() const;
+    [[nodiscard]] bool isRunning(RoutineHandle handle) const;
+    [[nodiscard]] std::size_t routineCount() const;
 
-    void invoke(const Object& owner, std::string_view name, double delay, double rate, std::function<void()> fn);
+    void invoke(const Object& owner, std::string_view name, double delay, double rate,
+                std::function<void()> fn);
     void cancelInvoke(const Object& owner, std::string_view name);  // empty name: every call of the owner
-    bool isInvoking(const Object& owner, std::string_view name) const;  // empty name: any
+    [[nodiscard]] bool isInvoking(const Object& owner, std::string_view name) const;  // empty name: any
 
     // Forgets everything of an owner that is being freed.
     void dropOwner(const Object& owner);
@@ -67,6 +48,11 @@ public:
     void resumeDueRoutines();
 
 private:
+    // A started routine: its coroutine state and the component that owns it.
+    struct RoutineEntry : detail::RoutineState {
+        const Object* owner = nullptr;
+        Handle ownerHandle;
+    };
     struct InvokeEntry {
         const Object* owner;
         Handle ownerHandle;
@@ -79,11 +65,11 @@ private:
     };
 
     bool ownerLive(const Object* owner, Handle h) const;
-    void kill(detail::RoutineState& s);
+    void kill(RoutineEntry& s);
     void compactRoutines();
 
     const Clock& clock_;
-    std::vector<std::unique_ptr<detail::RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     std::uint64_t nextId_ = 0;
     bool routinesDirty_ = false;

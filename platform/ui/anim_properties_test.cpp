@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animation.h"
-#include "platform/anim/ui_properties.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/anim_properties.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/image.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/input/touch/touch_controls.h"
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
+#include "platform/touch/touch_controls.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tween/tween_ui.h"
+#include "platform/ui/tweens.h"
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

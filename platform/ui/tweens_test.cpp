@@ -3,11 +3,11 @@
 
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
-#include "platform/tween/tween_ui.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/tweens.h"
 
 namespace {
 

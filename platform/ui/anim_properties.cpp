@@ -1,4 +1,4 @@
-#include "platform/anim/ui_properties.h"
+#include "platform/ui/anim_properties.h"
 
 #include "platform/anim/properties.h"
 #include "platform/core/game_object.h"

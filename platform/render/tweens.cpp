@@ -1,4 +1,4 @@
-#include "platform/tween/tween_render.h"
+#include "platform/render/tweens.h"
 
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_renderer.h"

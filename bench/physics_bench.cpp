@@ -5,6 +5,7 @@
 // The same pile also serves the query figure: ten rays a frame while it settles.
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -168,9 +169,16 @@ void BM_PileRatio(benchmark::State& state) {
     state.counters["ours_over_raw"] = ours / raw;
 }
 
-// Ten rays a frame into the 1,000-body pile while it falls and settles, cast from a
+// CPU seconds of this thread: a shared machine's load does not count.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Ten short rays a frame at the 1,000-body pile while it falls and settles, cast from a
 // component's update as game code casts them (interaction rays, sight lines, weapons).
-// The figure is the time spent inside the queries: us_per_query.
+// The figure is the thread CPU time spent inside the queries: us_per_query.
 class Prober : public platform::Component {
 public:
     int raysPerFrame = 10;
@@ -180,13 +188,15 @@ public:
 
 protected:
     void update() override {
-        const double t0 = seconds();
+        const double t0 = threadSeconds();
         for (int i = 0; i < raysPerFrame; ++i) {
-            const float x = static_cast<float>((i * 7 + frame_) % 11) - 5.0f;
+            // Eight metres from the pile's side toward it, as a weapon or a sight line:
+            // the first body in the way, or nothing where the pile is lower.
+            const float y = 0.5f + static_cast<float>((i * 7 + frame_) % 12);
             const float z = static_cast<float>((i * 3 + frame_) % 9) - 4.0f;
-            if (platform::Physics::raycast({x, 20, z}, {0, -1, 0})) ++hits;
+            if (platform::Physics::raycast({-12, y, z}, {1, 0, 0}, 8.0f)) ++hits;
         }
-        querySeconds += seconds() - t0;
+        querySeconds += threadSeconds() - t0;
         queries += raysPerFrame;
         ++frame_;
     }
@@ -216,12 +226,13 @@ void BM_PileQueries(benchmark::State& state) {
         world.step(1.0 / 60.0);  // builds the bodies; not counted
         prober.querySeconds = 0;
         prober.queries = 0;
-        const double t0 = seconds();
+        const double t0 = threadSeconds();
         for (int i = 0; i < 120; ++i) world.step(1.0 / 60.0);
-        const double frameSeconds = seconds() - t0;
+        const double frameSeconds = threadSeconds() - t0;
         state.SetIterationTime(prober.querySeconds);
         state.counters["us_per_query"] = prober.querySeconds * 1e6 / static_cast<double>(prober.queries);
         state.counters["ms_per_frame"] = frameSeconds * 1000.0 / 120.0;
+        state.counters["hit_share"] = static_cast<double>(prober.hits) / static_cast<double>(prober.queries);
         benchmark::DoNotOptimize(prober.hits);
     }
 }

@@ -93,7 +93,7 @@ void BM_FourFingers(benchmark::State& state) {
     const render::Camera* camera = render::Camera::main();
     auto at = [&](glm::vec3 world) { return glm::vec2(camera->worldToScreenPoint(world)); };
     // Fingers 0 (also the mouse), 1 and 3 on crates; finger 2 on a HUD button.
-    const glm::vec2 fingers[4] = {at({-3.6f, 0.7f, 0}), at({4.8f, -2.1f, 0}), glm::vec2(640 - 520, 360 - 290),
+    const glm::vec2 fingers[4] = {at({-3.6f, 0.7f, 0}), at({6.0f, -2.1f, 0}), glm::vec2(640 - 520, 360 - 290),
                                   at({1.2f, 3.5f, 0})};
     for (int id = 0; id < 4; ++id) h.press(fingers[id], id);
     h.step(2);

@@ -8,6 +8,7 @@
 #include "birdsort/sort_branch.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
@@ -33,7 +34,8 @@ SortBird* birdAt(const GameObject& branch, int child) {
 
 void BirdSortManager::awake() {
     // A manager destroyed with an earlier scene reads as empty, so a reloaded level takes over.
-    if (!BIRDMANAGER) BIRDMANAGER = this;
+    (void)platform::claimSingleton(BIRDMANAGER, *this,
+                                   {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
 
     const int saved = LevelIndex >= 0 ? LevelIndex : platform::Prefs::getInt(kBirdSortLevelKey, 0);
     const int levels = static_cast<int>(std::min(PairInLevels.size(), BranchesNumber.size()));

@@ -1,5 +1,6 @@
 #include "birdsort/scene_components.h"
 
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scenes/scene_manager.h"
@@ -38,7 +39,7 @@ void SafeAreaPanel::update() {
 platform::Ref<WayPointManager2D> WayPointManager2D::TDPATH;
 
 void WayPointManager2D::awake() {
-    if (!TDPATH) TDPATH = this;
+    (void)platform::claimSingleton(TDPATH, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
     if (birds) birds->transform().setLocalScale(glm::vec3(0));
 }
 

@@ -4,6 +4,7 @@
 
 #include "birdsort/constants.h"
 #include "platform/core/scene.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
@@ -23,10 +24,9 @@ void setShown(const platform::Ref<platform::GameObject>& object, bool shown) {
 }
 
 void SharedUIManager::awake() {
-    if (!Instance) {
-        Instance = this;
-        platform::dontDestroyOnLoad(gameObject());
-    }
+    // The first is kept across loads; a later one stays in its scene and runs there.
+    (void)platform::claimSingleton(Instance, *this,
+                                   {platform::OnDuplicate::Keep, platform::Lifetime::Persistent});
     platform::services::AppServices::setOrientation(platform::services::ScreenOrientation::Portrait);
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scenes/scene_manager.h"
@@ -38,7 +39,7 @@ void refreshLiveMenu() {
 // ---- lifecycle ----
 
 void MainMenu_ZRV::start() {
-    if (!mmsh) mmsh = this;
+    (void)platform::claimSingleton(mmsh, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
     InitMainMenu();
     services::AppServices::setOrientation(services::ScreenOrientation::LandscapeLeft);
 }

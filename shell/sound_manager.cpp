@@ -2,7 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/core/world.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/image.h"
@@ -11,20 +11,6 @@
 namespace shell {
 
 namespace {
-
-// Keeps the first instance; a later one removes its own object. True when `self` is kept.
-template <class M>
-bool keepFirst(M& self, const char* kind) {
-    M* kept = M::_SoundManager.get();
-    if (kept && kept != &self && !kept->destroyPending()) {
-        platform::log::info("{}: one already plays; removing the duplicate on '{}'", kind, self.name());
-        platform::destroy(self.gameObject());
-        return false;
-    }
-    M::_SoundManager = &self;
-    platform::dontDestroyOnLoad(self.gameObject());
-    return true;
-}
 
 void setUp(const platform::Ref<platform::AudioSource>& source, bool loop) {
     if (!source) return;
@@ -67,35 +53,60 @@ void toggleSound(bool& isSoundOn, platform::ui::Image* icon,
     platform::AudioListener::setVolume(isSoundOn ? 1.0f : 0.0f);
 }
 
+// ---- both ----
+
+template <class Self>
+bool MusicManager<Self>::claim() {
+    if (!platform::claimSingleton(_SoundManager, static_cast<Self&>(*this),
+                                  {platform::OnDuplicate::DestroyObject, platform::Lifetime::Persistent},
+                                  Self::kKind))
+        return false;
+    setUp(musicSource, true);
+    return true;
+}
+
+template <class Self>
+void MusicManager<Self>::PlayMenuMusic(float volume) {
+    playOn(musicSource, mainMenuSound, "the menu music");
+    setVolume(musicSource, volume);
+}
+
+template <class Self>
+void MusicManager<Self>::PlayGameplayMusic(float volume) {
+    playOn(musicSource, gamePlaySound, "the gameplay music");
+    setVolume(musicSource, volume);
+}
+
+template <class Self>
+void MusicManager<Self>::PlayMenuClip() {
+    playOn(musicSource, mainMenuSound, "the menu music");
+}
+
+template <class Self>
+void MusicManager<Self>::PlayGameplayClip() {
+    playOn(musicSource, gamePlaySound, "the gameplay music");
+}
+
+template <class Self>
+void MusicManager<Self>::ApplySavedMasterVolume() {
+    platform::AudioListener::setVolume(savedVolume(kMasterVolumeKey));
+}
+
+template class MusicManager<Kessimar::SoundManager>;
+template class MusicManager<SoundManager>;
+
 // ---- Kessimar::SoundManager ----
 
 namespace Kessimar {
 
 void SoundManager::awake() {
-    if (!keepFirst(*this, "Kessimar::SoundManager")) return;
-    setUp(musicSource, true);
+    if (!claim()) return;
     setUp(sfxSource, false);
     setUp(levelFail_CompleteSource, false);
 }
 
-void SoundManager::PlayMenuMusic(float volume) {
-    playOn(musicSource, mainMenuSound, "the menu music");
-    setVolume(musicSource, volume);
-}
-
-void SoundManager::PlayGameplayMusic(float volume) {
-    playOn(musicSource, gamePlaySound, "the gameplay music");
-    setVolume(musicSource, volume);
-}
-
 void SoundManager::PlayButtonClick() {
     playOn(sfxSource, buttonClick, "the button click");
-}
-void SoundManager::PlayMenuClip() {
-    playOn(musicSource, mainMenuSound, "the menu music");
-}
-void SoundManager::PlayGameplayClip() {
-    playOn(musicSource, gamePlaySound, "the gameplay music");
 }
 void SoundManager::PlayLevelFailed() {
     playOn(levelFail_CompleteSource, levelFailed, "the level-failed jingle");
@@ -106,41 +117,17 @@ void SoundManager::PlayLevelComplete() {
 void SoundManager::ApplySavedEffectsVolume() {
     setVolume(sfxSource, savedVolume(kEffectsVolumeKey));
 }
-void SoundManager::ApplySavedMasterVolume() {
-    platform::AudioListener::setVolume(savedVolume(kMasterVolumeKey));
-}
 
 }  // namespace Kessimar
 
 // ---- SoundManager ----
 
 void SoundManager::awake() {
-    if (!keepFirst(*this, "SoundManager")) return;
-    setUp(musicSource, true);
+    (void)claim();
 }
 
 void SoundManager::SoundToggle() {
     toggleSound(isSoundOn, soundButton.get(), soundOn, SoundOff);
-}
-
-void SoundManager::PlayMenuMusic(float volume) {
-    playOn(musicSource, mainMenuSound, "the menu music");
-    setVolume(musicSource, volume);
-}
-
-void SoundManager::PlayGameplayMusic(float volume) {
-    playOn(musicSource, gamePlaySound, "the gameplay music");
-    setVolume(musicSource, volume);
-}
-
-void SoundManager::PlayMenuClip() {
-    playOn(musicSource, mainMenuSound, "the menu music");
-}
-void SoundManager::PlayGameplayClip() {
-    playOn(musicSource, gamePlaySound, "the gameplay music");
-}
-void SoundManager::ApplySavedMasterVolume() {
-    platform::AudioListener::setVolume(savedVolume(kMasterVolumeKey));
 }
 void SoundManager::MuteListener() {
     platform::AudioListener::setVolume(0.0f);

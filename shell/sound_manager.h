@@ -23,34 +23,50 @@ struct Sprite;
 
 namespace shell {
 
-namespace Kessimar {
-
-class SoundManager : public platform::Component {
+// What both sound managers share: a persistent singleton (the first that wakes is kept
+// across loads; later ones remove their objects) with one looping music source and the
+// menu and gameplay clips. One template, a class for each, each with its own field.
+template <class Self>
+class MusicManager : public platform::Component {
 public:
     // The kept instance: the first one that woke.
-    static inline platform::Ref<SoundManager> _SoundManager;
+    static inline platform::Ref<Self> _SoundManager;
 
     // Scene data.
     platform::AudioClipRef mainMenuSound;
     platform::AudioClipRef gamePlaySound;
-    platform::AudioClipRef buttonClick;
-    platform::AudioClipRef levelFailed;
-    platform::AudioClipRef levelComplete;
-    platform::Ref<platform::AudioSource> musicSource;               // loops
-    platform::Ref<platform::AudioSource> sfxSource;                 // the click
-    platform::Ref<platform::AudioSource> levelFail_CompleteSource;  // the jingles
+    platform::Ref<platform::AudioSource> musicSource;  // loops
 
     // Sets the clip, plays it from the start, then sets the volume.
     void PlayMenuMusic(float volume);
     void PlayGameplayMusic(float volume);
-    void PlayButtonClick();
     // Clip set and played; volume unchanged.
     void PlayMenuClip();
     void PlayGameplayClip();
+    void ApplySavedMasterVolume();
+
+protected:
+    // False for a duplicate (on its way out). Sets the music source up to loop.
+    bool claim();
+};
+
+namespace Kessimar {
+
+class SoundManager : public MusicManager<SoundManager> {
+public:
+    static constexpr const char* kKind = "Kessimar::SoundManager";
+
+    // Scene data.
+    platform::AudioClipRef buttonClick;
+    platform::AudioClipRef levelFailed;
+    platform::AudioClipRef levelComplete;
+    platform::Ref<platform::AudioSource> sfxSource;                 // the click
+    platform::Ref<platform::AudioSource> levelFail_CompleteSource;  // the jingles
+
+    void PlayButtonClick();
     void PlayLevelFailed();
     void PlayLevelComplete();
     void ApplySavedEffectsVolume();
-    void ApplySavedMasterVolume();
 
 protected:
     void awake() override;
@@ -58,14 +74,11 @@ protected:
 
 }  // namespace Kessimar
 
-class SoundManager : public platform::Component {
+class SoundManager : public MusicManager<SoundManager> {
 public:
-    static inline platform::Ref<SoundManager> _SoundManager;
+    static constexpr const char* kKind = "SoundManager";
 
     // Scene data.
-    platform::AudioClipRef mainMenuSound;
-    platform::AudioClipRef gamePlaySound;
-    platform::Ref<platform::AudioSource> musicSource;  // loops
     platform::Ref<platform::ui::Image> soundButton;
     std::shared_ptr<platform::render::Sprite> soundOn;
     std::shared_ptr<platform::render::Sprite> SoundOff;
@@ -74,17 +87,15 @@ public:
     bool isSoundOn = true;
 
     void SoundToggle();
-    void PlayMenuMusic(float volume);
-    void PlayGameplayMusic(float volume);
-    void PlayMenuClip();
-    void PlayGameplayClip();
-    void ApplySavedMasterVolume();
     void MuteListener();
     void UnmuteListener();
 
 protected:
     void awake() override;
 };
+
+extern template class MusicManager<Kessimar::SoundManager>;
+extern template class MusicManager<SoundManager>;
 
 // Flips a sound toggle: the flag, the icon and the app-wide listener volume (0 or 1).
 // Nothing is saved. Shared by the hub menu and SoundManager.

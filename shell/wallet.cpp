@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/core/world.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "shell/shared_constants.h"
@@ -30,38 +30,6 @@ int addStoredCoins(std::int64_t amount) {
 
 namespace {
 
-// Both wallets share the behaviour; the template keeps one copy of it.
-template <class W>
-void wakeSingleton(W& self, const char* kind) {
-    W* kept = W::storeScript.get();
-    if (kept && kept != &self && !kept->destroyPending()) {
-        platform::log::info("{}: a wallet already exists; removing the duplicate on '{}'", kind, self.name());
-        platform::destroy(self.gameObject());
-        return;
-    }
-    W::storeScript = &self;
-    platform::dontDestroyOnLoad(self.gameObject());
-}
-
-template <class W>
-void setTotal(W& self, int value) {
-    self.totalEarnedCoins = value;
-    platform::Prefs::setInt(kCoinsKey, value);
-}
-
-template <class W>
-int getTotal(W& self) {
-    self.totalEarnedCoins = platform::Prefs::getInt(kCoinsKey, 0);
-    return self.totalEarnedCoins;
-}
-
-template <class W>
-void grantOnce(W& self, int amount) {
-    if (platform::Prefs::getInt(kStartingGrantKey, 0) != 0) return;
-    platform::Prefs::setInt(kStartingGrantKey, 1);
-    setTotal(self, amount);
-}
-
 // Table entries are scene data; an index the table does not hold is a scene-data error,
 // reported and answered with nothing rather than read past the end.
 bool inTable(const std::vector<int>& table, int index, const char* what) {
@@ -70,67 +38,52 @@ bool inTable(const std::vector<int>& table, int index, const char* what) {
     return false;
 }
 
-template <class W>
-int levelReward(const W& self, int index) {
-    return inTable(self.rewardPerLevels, index, "level reward") ? self.rewardPerLevels[index] : 0;
-}
-
-template <class W>
-int price(const W& self, int index) {
-    return inTable(self.costOfProduct, index, "product price") ? self.costOfProduct[index] : 0;
-}
-
-template <class W>
-bool canAfford(W& self, int index) {
-    const int balance = getTotal(self);
-    if (!inTable(self.costOfProduct, index, "product price")) return false;
-    return balance >= self.costOfProduct[index];
-}
-
 }  // namespace
 
-void StoreScriptHandler_ZRV::awake() {
-    wakeSingleton(*this, "StoreScriptHandler_ZRV");
-}
-void StoreScriptHandler_ZRV::SetTotalCoins(int value) {
-    setTotal(*this, value);
-}
-int StoreScriptHandler_ZRV::GetTotalCoins() {
-    return getTotal(*this);
-}
-void StoreScriptHandler_ZRV::GrantStartingCoinsOnce(int amount) {
-    grantOnce(*this, amount);
-}
-int StoreScriptHandler_ZRV::GetLevelReward(int index) const {
-    return levelReward(*this, index);
-}
-bool StoreScriptHandler_ZRV::CanAfford(int index) {
-    return canAfford(*this, index);
-}
-int StoreScriptHandler_ZRV::GetPrice(int index) const {
-    return price(*this, index);
+template <class Self>
+void Wallet<Self>::awake() {
+    (void)platform::claimSingleton(storeScript, static_cast<Self&>(*this),
+                                   {platform::OnDuplicate::DestroyObject, platform::Lifetime::Persistent},
+                                   Self::kKind);
 }
 
-void StoreScriptHandler::awake() {
-    wakeSingleton(*this, "StoreScriptHandler");
+template <class Self>
+void Wallet<Self>::SetTotalCoins(int value) {
+    totalEarnedCoins = value;
+    platform::Prefs::setInt(kCoinsKey, value);
 }
-void StoreScriptHandler::SetTotalCoins(int value) {
-    setTotal(*this, value);
+
+template <class Self>
+int Wallet<Self>::GetTotalCoins() {
+    totalEarnedCoins = platform::Prefs::getInt(kCoinsKey, 0);
+    return totalEarnedCoins;
 }
-int StoreScriptHandler::GetTotalCoins() {
-    return getTotal(*this);
+
+template <class Self>
+void Wallet<Self>::GrantStartingCoinsOnce(int amount) {
+    if (platform::Prefs::getInt(kStartingGrantKey, 0) != 0) return;
+    platform::Prefs::setInt(kStartingGrantKey, 1);
+    SetTotalCoins(amount);
 }
-void StoreScriptHandler::GrantStartingCoinsOnce(int amount) {
-    grantOnce(*this, amount);
+
+template <class Self>
+int Wallet<Self>::GetLevelReward(int index) const {
+    return inTable(rewardPerLevels, index, "level reward") ? rewardPerLevels[index] : 0;
 }
-int StoreScriptHandler::GetLevelReward(int index) const {
-    return levelReward(*this, index);
+
+template <class Self>
+int Wallet<Self>::GetPrice(int index) const {
+    return inTable(costOfProduct, index, "product price") ? costOfProduct[index] : 0;
 }
-bool StoreScriptHandler::CanAfford(int index) {
-    return canAfford(*this, index);
+
+template <class Self>
+bool Wallet<Self>::CanAfford(int index) {
+    const int balance = GetTotalCoins();
+    if (!inTable(costOfProduct, index, "product price")) return false;
+    return balance >= costOfProduct[index];
 }
-int StoreScriptHandler::GetPrice(int index) const {
-    return price(*this, index);
-}
+
+template class Wallet<StoreScriptHandler_ZRV>;
+template class Wallet<StoreScriptHandler>;
 
 }  // namespace shell

@@ -19,11 +19,14 @@ int saturatingCoins(std::int64_t balance, std::int64_t amount);
 // and returns the new balance. The direct writers (grants, rewarded videos) use it.
 int addStoredCoins(std::int64_t amount);
 
-// The wallet the hub and its modes call through `storeScript`.
-class StoreScriptHandler_ZRV : public platform::Component {
+// Both wallets: a persistent singleton over the coin key (the first that wakes is kept
+// across loads; later ones remove their objects), with the scene's reward and price tables.
+// One template, two classes, each with its own instance field.
+template <class Self>
+class Wallet : public platform::Component {
 public:
-    // The first wallet that woke; empty once it is destroyed.
-    static inline platform::Ref<StoreScriptHandler_ZRV> storeScript;
+    // The first wallet of this class that woke; empty once it is destroyed.
+    static inline platform::Ref<Self> storeScript;
 
     // Cached copy of the balance: reads refresh it from the store, writes set it.
     int totalEarnedCoins = 0;
@@ -47,25 +50,20 @@ protected:
     void awake() override;
 };
 
+// The wallet the hub and its modes call through `storeScript`.
+class StoreScriptHandler_ZRV : public Wallet<StoreScriptHandler_ZRV> {
+public:
+    static constexpr const char* kKind = "StoreScriptHandler_ZRV";
+};
+
 // The twin for the other modes' scenes: same fields and keys; only its singleton wake
 // step runs in practice, with its own instance field.
-class StoreScriptHandler : public platform::Component {
+class StoreScriptHandler : public Wallet<StoreScriptHandler> {
 public:
-    static inline platform::Ref<StoreScriptHandler> storeScript;
-
-    int totalEarnedCoins = 0;
-    std::vector<int> rewardPerLevels;
-    std::vector<int> costOfProduct;
-
-    void SetTotalCoins(int value);
-    int GetTotalCoins();
-    void GrantStartingCoinsOnce(int amount);
-    int GetLevelReward(int index) const;
-    bool CanAfford(int index);
-    int GetPrice(int index) const;
-
-protected:
-    void awake() override;
+    static constexpr const char* kKind = "StoreScriptHandler";
 };
+
+extern template class Wallet<StoreScriptHandler_ZRV>;
+extern template class Wallet<StoreScriptHandler>;
 
 }  // namespace shell

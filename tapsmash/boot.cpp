@@ -1,5 +1,6 @@
 #include "tapsmash/boot.h"
 
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
@@ -42,11 +43,9 @@ void BootSceneLoader::start() {
 }
 
 void SplashSceneController::awake() {
-    if (Instance && Instance.get() != this) {
-        platform::destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    (void)platform::claimSingleton(Instance, *this,
+                                   {platform::OnDuplicate::DestroyObject, platform::Lifetime::Scene},
+                                   "tap-smash splash controller");
 }
 
 void SplashSceneController::start() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/random.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -26,12 +27,12 @@ using platform::Random;
 using platform::Time;
 
 void SmashGameManager::awake() {
-    if (Instance && Instance.get() != this) {
+    if (!platform::claimSingleton(Instance, *this,
+                                  {platform::OnDuplicate::DestroyObject, platform::Lifetime::Scene},
+                                  "tap-smash game manager")) {
         duplicate_ = true;
-        platform::destroy(gameObject());
         return;
     }
-    Instance = this;
 
     everythingSet = true;
     if (!mainCamera) {

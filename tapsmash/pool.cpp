@@ -1,5 +1,6 @@
 #include "tapsmash/pool.h"
 
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 
@@ -18,11 +19,9 @@ void PoolableObject::DisablePoolObject() {
 }
 
 void PoolManager::awake() {
-    if (Instance && Instance.get() != this) {
-        platform::destroy(*this);
-        return;
-    }
-    Instance = this;
+    (void)platform::claimSingleton(Instance, *this,
+                                   {platform::OnDuplicate::DestroyComponent, platform::Lifetime::Scene},
+                                   "tap-smash pool manager");
 }
 
 void PoolManager::CreatePool(const Template& prefab, int count) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/core/bind.h"
 #include "platform/core/scene.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/scenes/scene_manager.h"
@@ -79,28 +81,20 @@ void FadeOverlayImage::Hide() {
 }
 
 void SceneFader::awake() {
-    if (Instance && Instance.get() != this) {
+    if (!platform::claimSingleton(Instance, *this,
+                                  {platform::OnDuplicate::DestroyComponent, platform::Lifetime::Scene},
+                                  "tap-smash scene fader")) {
         refused_ = true;
-        platform::destroy(*this);
         return;
     }
-    Instance = this;
     playAutomatically = false;
 }
 
 void SceneFader::onEnable() {
     if (refused_ || registered_) return;
     registered_ = true;
-    platform::Ref<SceneFader> self(this);
-    sceneLoadedId_ = platform::SceneManager::sceneLoaded().add([self](platform::Scene& scene) {
-        if (self) self->OnSceneLoaded(scene);
-    });
-}
-
-void SceneFader::onDestroy() {
-    // The handler goes with the fader: a fader of an unloaded scene acts on nothing.
-    if (registered_) platform::SceneManager::sceneLoaded().remove(sceneLoadedId_);
-    registered_ = false;
+    // Owned by the fader: it goes with it, so a fader of an unloaded scene acts on nothing.
+    platform::SceneManager::sceneLoaded().add(*this, &SceneFader::OnSceneLoaded);
 }
 
 void SceneFader::LoadSceneWithFade(const std::string& sceneName, bool autoPlay) {
@@ -141,12 +135,9 @@ void SceneFader::OnSceneLoaded(platform::Scene& scene) {
                 overlay = fade;
                 fade->AttachToCanvas(fadeImageColor, canvas->transform());
                 fade->Show();
-                if (fade->imageUI) {
-                    platform::Ref<FadeOverlayImage> ref(fade);
-                    fadeAlpha(*fade->imageUI, 0, fadeDuration, fadeEaseType).onComplete([ref] {
-                        if (ref) ref->Hide();
-                    });
-                }
+                if (fade->imageUI)
+                    fadeAlpha(*fade->imageUI, 0, fadeDuration, fadeEaseType)
+                        .onComplete(platform::bind(*fade, &FadeOverlayImage::Hide));
             } else {
                 log::error("tap-smash fader: the overlay template has no FadeOverlayImage");
             }

@@ -55,10 +55,8 @@ public:
 protected:
     void awake() override;
     void onEnable() override;
-    void onDestroy() override;
 
 private:
-    platform::Event<platform::Scene&>::Id sceneLoadedId_ = 0;
     bool registered_ = false;
     bool refused_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/random.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
@@ -15,11 +16,10 @@ namespace log = platform::log;
 using platform::Prefs;
 
 void SmashSoundManager::awake() {
-    if (Instance && Instance.get() != this) {
-        platform::destroy(gameObject());
+    if (!platform::claimSingleton(Instance, *this,
+                                  {platform::OnDuplicate::DestroyObject, platform::Lifetime::Scene},
+                                  "tap-smash sound manager"))
         return;
-    }
-    Instance = this;
     sameSource_ = backgroundAudioSource && backgroundAudioSource == fxAudioSource;
 }
 
@@ -87,12 +87,9 @@ void SmashSoundManager::PlayFx(const Clip& clip) {
 }
 
 void SmashGameConfig::awake() {
-    if (Instance && Instance.get() != this) {
-        log::warn("tap-smash: a second game configuration in the scene; removing it");
-        platform::destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    (void)platform::claimSingleton(Instance, *this,
+                                   {platform::OnDuplicate::DestroyObject, platform::Lifetime::Scene},
+                                   "tap-smash game configuration");
 }
 
 }  // namespace tapsmash

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
@@ -67,11 +68,9 @@ tween::Tween anchorTween(RectTransform& rect, bool maxCorner, glm::vec2 end, flo
 }  // namespace
 
 void SmashUIManager::awake() {
-    if (Instance && Instance.get() != this) {
-        platform::destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    (void)platform::claimSingleton(Instance, *this,
+                                   {platform::OnDuplicate::DestroyObject, platform::Lifetime::Scene},
+                                   "tap-smash UI manager");
 }
 
 void SmashUIManager::start() {

@@ -174,7 +174,7 @@ void puzzleUi(SceneBuilder& scene) {
     safe.add<SafeAreaPanel>();
     auto& restart = style::secondaryButton(safe, "Restart", "Restart", {180, 72});
     ui::rect(restart).anchored({1, 1}, {1, 1}).at({-110, -56});
-    restart.onClick.add([&u] { u.RestartLevel(); });
+    restart.onClick.add(u, &SharedUIManager::RestartLevel);
     u.restartLvlButton = &hidden(restart.gameObject());
 
     auto& fade = style::image(root, "Fade", style::rgb(0x0B1026, 0.55f));
@@ -193,13 +193,13 @@ void puzzleUi(SceneBuilder& scene) {
         .at({0, 66});
     auto& next = style::primaryButton(complete.gameObject(), "Next", "Next level");
     ui::rect(next).at({0, -34});
-    next.onClick.add([&u] { u.next(); });
+    next.onClick.add(u, &SharedUIManager::next);
     auto& watch = style::secondaryButton(complete.gameObject(), "Watch Video", "Watch a video");
     ui::rect(watch).at({0, -34});
-    watch.onClick.add([&u] { u.WatchRewardedVideo(); });
+    watch.onClick.add(u, &SharedUIManager::WatchRewardedVideo);
     auto& home = style::secondaryButton(complete.gameObject(), "Home", "Home", {240, 72});
     ui::rect(home).at({0, -144});
-    home.onClick.add([&u] { u.home(); });
+    home.onClick.add(u, &SharedUIManager::home);
     u.nextLevelBtn = &next.gameObject();
     u.watchVideo2X = &hidden(watch.gameObject());
     u.levelCompletePanel = &hidden(complete.gameObject());
@@ -211,13 +211,13 @@ void puzzleUi(SceneBuilder& scene) {
         .at({0, 150});
     auto& resume = style::primaryButton(pause.gameObject(), "Resume", "Resume");
     ui::rect(resume).at({0, 60});
-    resume.onClick.add([&u] { setShown(u._GamePausePanel, false); });
+    resume.onClick.add(u, [](SharedUIManager& ui) { setShown(ui._GamePausePanel, false); });
     auto& again = style::secondaryButton(pause.gameObject(), "Restart", "Restart");
     ui::rect(again).at({0, -46});
-    again.onClick.add([&u] { u.RestartLevel(); });
+    again.onClick.add(u, &SharedUIManager::RestartLevel);
     auto& leave = style::secondaryButton(pause.gameObject(), "Home", "Home");
     ui::rect(leave).at({0, -152});
-    leave.onClick.add([&u] { u.home(); });
+    leave.onClick.add(u, &SharedUIManager::home);
     u._GamePausePanel = &hidden(pause.gameObject());
 
     auto& loading = style::image(root, "Loading", style::kBackgroundTop);
@@ -247,13 +247,13 @@ void hud(SceneBuilder& scene, BirdSortManager& manager, int slot) {
         .at({0, -56});
     auto& pause = style::secondaryButton(root, "Pause", "Pause", {160, 72});
     ui::rect(pause).anchored({0, 1}, {0, 1}).at({100, -56});
-    pause.onClick.add([&manager] { manager.ShowPausePanel(); });
+    pause.onClick.add(manager, &BirdSortManager::ShowPausePanel);
     auto& extra = style::secondaryButton(root, "Extra Branch", "+ Branch", {260, 80});
     ui::rect(extra).anchored({0.5f, 0}, {0.5f, 0}).at({-150, 64});
-    extra.onClick.add([&manager] { manager.WatchVideoForBranch(); });
+    extra.onClick.add(manager, &BirdSortManager::WatchVideoForBranch);
     auto& skip = style::primaryButton(root, "Skip", "Skip level", {260, 80});
     ui::rect(skip).anchored({0.5f, 0}, {0.5f, 0}).at({150, 64});
-    skip.onClick.add([&manager] { manager.WatchVideoToSkip(); });
+    skip.onClick.add(manager, &BirdSortManager::WatchVideoToSkip);
 }
 
 void trunks(SceneBuilder& scene) {
@@ -383,14 +383,14 @@ void buildPickerScene(SceneBuilder& scene) {
         ui::rect(badge).at({32, 32});
         style::image(badge.gameObject(), "Padlock", style::kWhite, art::padlock(), {24, 30});
         lock.transform().setSiblingIndex(0);
-        button.onClick.add([&picker, slot] { picker.selectLevel(slot); });
+        button.onClick.add(picker, [slot](LevelSelection& p) { p.selectLevel(slot); });
         picker.Levels.push_back(&button.gameObject());
         picker.levels.push_back(&button.gameObject());
     }
 
     auto& back = style::secondaryButton(root, "Back", "Back", {200, 72});
     ui::rect(back).at({0, -300});
-    back.onClick.add([&picker] { picker.Back(); });
+    back.onClick.add(picker, &LevelSelection::Back);
 
     auto& loading = style::image(root, "Loading", style::kBackgroundTop);
     ui::rect(loading).fill();

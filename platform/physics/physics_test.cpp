@@ -615,6 +615,33 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirObjectAndAncestors) {
     EXPECT_NEAR(hit->distance, 8.5f, 1e-3f);
 }
 
+// Queries skip their sync while nothing has moved; whatever does move (by code between two
+// queries of one frame, or by the simulation carrying a body's trigger) is seen at once.
+TEST_F(PhysicsTest, QueriesSeeEveryMoveSinceTheLastQuery) {
+    GameObject& crate = make("Crate", {0, 0, 10});
+    box(crate);
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1})) << "nothing moved: the same answer";
+    crate.transform().setPosition({10, 0, 0});  // no step in between
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}));
+    auto hit = Physics::raycast({0, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+
+    // A falling body carries a trigger on a child object; the trigger's own collision
+    // object follows it.
+    GameObject& ball = make("Ball", {30, 10, 0});
+    ball.addComponent<SphereCollider>();
+    body(ball);
+    GameObject& aura = ball.child("Aura");
+    aura.addComponent<SphereCollider>()->setIsTrigger(true);
+    steps(50);
+    const glm::vec3 at = aura.transform().position();
+    ASSERT_LT(at.y, 7.0f) << "it fell";
+    EXPECT_TRUE(Physics::checkSphere(at, 0.05f, kAllLayers, true));
+    EXPECT_FALSE(Physics::checkSphere({30, 10, 0}, 0.05f, kAllLayers, true)) << "nothing left behind";
+}
+
 TEST_F(PhysicsTest, ScalingABodysObjectResizesItsShape) {
     GameObject& g = make("Pickup", {0, 0, 10});
     box(g);

@@ -814,16 +814,17 @@ Tween rotateLocal(Transform& t, glm::vec3 eulerEnd, float duration) {
     return rotateLocal(t, math::euler(eulerEnd), duration);
 }
 
-Tween shakePosition(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
-                    bool fadeOut) {
+Tween detail::makeShake(Transform& t, const Accessor& channel, bool rotation, float duration,
+                        glm::vec3 strength, int vibrato, float randomness, bool fadeOut) {
     TweenSystem* sys = TweenSystem::current();
     if (!sys) return {};
     Tween h = sys->make(TweenSystem::Kind::Shake);
     auto& s = sys->slotAt(h);
     s.target = Ref<Object>(&t);
     s.hasTarget = true;
-    s.accessor = &kLocalPosition;
-    s.components = 3;
+    s.accessor = &channel;
+    s.components = rotation ? 4 : 3;  // a quaternion, or a position
+    s.rotation = rotation;
     s.duration = checkedDuration(duration);
     s.shakeStrength = strength;
     s.vibrato = std::max(1, vibrato);
@@ -831,6 +832,11 @@ Tween shakePosition(Transform& t, float duration, glm::vec3 strength, int vibrat
     s.fadeOut = fadeOut;
     s.seed = (static_cast<std::uint64_t>(Random::rng().next()) << 32) | Random::rng().next();
     return h;
+}
+
+Tween shakePosition(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
+                    bool fadeOut) {
+    return detail::makeShake(t, kLocalPosition, false, duration, strength, vibrato, randomness, fadeOut);
 }
 
 Tween shakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
@@ -840,22 +846,7 @@ Tween shakePosition(Transform& t, float duration, float strength, int vibrato, f
 
 Tween shakeRotation(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
                     bool fadeOut) {
-    TweenSystem* sys = TweenSystem::current();
-    if (!sys) return {};
-    Tween h = sys->make(TweenSystem::Kind::Shake);
-    auto& s = sys->slotAt(h);
-    s.target = Ref<Object>(&t);
-    s.hasTarget = true;
-    s.accessor = &kLocalRotation;
-    s.components = 4;
-    s.rotation = true;
-    s.duration = checkedDuration(duration);
-    s.shakeStrength = strength;
-    s.vibrato = std::max(1, vibrato);
-    s.randomness = randomness;
-    s.fadeOut = fadeOut;
-    s.seed = (static_cast<std::uint64_t>(Random::rng().next()) << 32) | Random::rng().next();
-    return h;
+    return detail::makeShake(t, kLocalRotation, true, duration, strength, vibrato, randomness, fadeOut);
 }
 
 Tween shakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,

@@ -210,8 +210,14 @@ T OnTweenComplete(T t, std::function<void()> fn) {
 
 // ---- the system
 
+namespace detail {
+// Both shakes: a shake of one local channel of the transform (position or rotation).
+Tween makeShake(Transform& t, const Accessor& channel, bool rotation, float duration, glm::vec3 strength,
+                int vibrato, float randomness, bool fadeOut);
+}  // namespace detail
+
 // Steps every tween of one World in frame step 8. Installed by the first tween made
-// (World::ensureSystem, order 50).
+// (World::ensureSystem, systemOrder::kTweens).
 class TweenSystem : public System {
 public:
     TweenSystem();
@@ -236,8 +242,7 @@ private:
     friend Tween to(std::function<glm::vec3()>, std::function<void(glm::vec3)>, glm::vec3, float);
     friend Tween to(std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4, float);
     friend Tween to(Object&, const Accessor&, glm::vec4, float);
-    friend Tween shakePosition(Transform&, float, glm::vec3, int, float, bool);
-    friend Tween shakeRotation(Transform&, float, glm::vec3, int, float, bool);
+    friend Tween detail::makeShake(Transform&, const Accessor&, bool, float, glm::vec3, int, float, bool);
     friend Sequence sequence();
     friend int killTweensOf(const Object&, bool);
     friend int completeTweensOf(const Object&);

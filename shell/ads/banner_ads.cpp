@@ -1,5 +1,6 @@
 #include "shell/ads/banner_ads.h"
 
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/services/ads.h"
@@ -16,12 +17,13 @@ constexpr double kShowDelay = 2.0;
 constexpr double kHideDelay = 5.0;
 }  // namespace
 
+// Later instances are kept and run; the field keeps the first.
 void BottomLeftBannerAd::awake() {
-    if (!Instance) Instance = this;
+    (void)platform::claimSingleton(Instance, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
 }
 
 void TopRightBannerAd::awake() {
-    if (!Instance) Instance = this;
+    (void)platform::claimSingleton(Instance, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
 }
 
 void CornerBannerAd::onEnable() {

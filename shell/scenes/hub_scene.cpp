@@ -1,6 +1,7 @@
 // Build index 1: the hub. Coin balance top-left, shop, sound and settings top-right, the
 // five modes in the middle, the +200 coins video bottom-left, links and quit bottom-right;
 // the shop, settings and loading panels above everything.
+#include "platform/core/bind.h"
 #include "platform/core/world.h"
 #include "platform/ui/style.h"
 #include "shell/ads/banner_ads.h"
@@ -43,13 +44,13 @@ platform::GameObject& modal(platform::GameObject& parent, const char* name, cons
 
 void buildHubScene(platform::SceneBuilder& scene) {
     auto& menu = scene.object("MainMenu").add<MainMenu_ZRV>();
-    MainMenu_ZRV* m = &menu;
-    // Every button clicks; mode buttons then do their work.
-    auto clickThen = [m](void (MainMenu_ZRV::*handler)()) {
-        return [m, handler] {
-            m->PlayButtonClickSound();
-            (m->*handler)();
-        };
+    // Every button clicks; mode buttons then do their work. Bound to the menu: a click
+    // after the menu is gone does nothing.
+    auto clickThen = [&menu](void (MainMenu_ZRV::*handler)()) {
+        return platform::bind(menu, [handler](MainMenu_ZRV& m) {
+            m.PlayButtonClickSound();
+            (m.*handler)();
+        });
     };
 
     ui::Canvas& canvasComp = canvas(scene);
@@ -85,10 +86,11 @@ void buildHubScene(platform::SceneBuilder& scene) {
     coinText.settings.minSize = 20;
     coinText.settings.maxSize = size::kHud;
 
-    auto& settingsButton = button(top, "SettingsButton", "\u2699", Style::Ghost, [m] {
-        m->PlayButtonClickSound();
-        m->settingsDialougStatus(true);
-    });
+    auto& settingsButton =
+        button(top, "SettingsButton", "\u2699", Style::Ghost, platform::bind(menu, [](MainMenu_ZRV& m) {
+                   m.PlayButtonClickSound();
+                   m.settingsDialougStatus(true);
+               }));
     place(settingsButton.gameObject(), kTopRight, kTopRight, {-kMargin, -kMargin}, {72, 72});
     auto& soundButton = button(top, "SoundButton", "", Style::Ghost, clickThen(&MainMenu_ZRV::SoundToggle));
     place(soundButton.gameObject(), kTopRight, kTopRight, {-kMargin - 88, -kMargin}, {72, 72});
@@ -188,10 +190,11 @@ void buildHubScene(platform::SceneBuilder& scene) {
         place(b.gameObject(), kCenter, kCenter, {0, o.y}, {460, 72});
     }
     platform::Ref<platform::GameObject> shopRef = &shop;
-    auto& closeShop = button(*card, "CloseButton", "Close", Style::Ghost, [m, shopRef] {
-        m->PlayButtonClickSound();
-        if (shopRef) shopRef->setActive(false);
-    });
+    auto& closeShop =
+        button(*card, "CloseButton", "Close", Style::Ghost, platform::bind(menu, [shopRef](MainMenu_ZRV& m) {
+            m.PlayButtonClickSound();
+            if (shopRef) shopRef->setActive(false);
+        }));
     place(closeShop.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {220, 64});
     shop.setActive(false);
 
@@ -208,10 +211,11 @@ void buildHubScene(platform::SceneBuilder& scene) {
         auto& b = button(*card, o.name, o.text, o.style, clickThen(o.handler));
         place(b.gameObject(), kCenter, kCenter, {0, o.y}, {360, 72});
     }
-    auto& closeSettings = button(*card, "CloseButton", "Close", Style::Ghost, [m] {
-        m->PlayButtonClickSound();
-        m->settingsDialougStatus(false);
-    });
+    auto& closeSettings =
+        button(*card, "CloseButton", "Close", Style::Ghost, platform::bind(menu, [](MainMenu_ZRV& m) {
+            m.PlayButtonClickSound();
+            m.settingsDialougStatus(false);
+        }));
     place(closeSettings.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {220, 64});
     settings.setActive(false);
 

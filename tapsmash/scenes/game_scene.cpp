@@ -2,6 +2,7 @@
 // comets flying at it from every edge, power-ups now and then, and the menus.
 #include <memory>
 
+#include "platform/core/bind.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -327,16 +328,16 @@ void buildGameScene(platform::SceneBuilder& scene) {
         .at({0, 120});
     auto& play = style::primaryButton(menu.gameObject(), "Play", "PLAY", {360, 100});
     ui::rect(play).at({0, 10});
-    play.onClick.add([&uiManager] { uiManager.UIButton_PlayButton(); });
+    play.onClick.add(uiManager, &SmashUIManager::UIButton_PlayButton);
     auto& settingsButton = style::secondaryButton(menu.gameObject(), "Settings", "Settings", {260, 76});
     ui::rect(settingsButton).at({-140, -110});
-    settingsButton.onClick.add([&uiManager] { uiManager.ShowSettings(); });
+    settingsButton.onClick.add(uiManager, &SmashUIManager::ShowSettings);
     auto& moreGames = style::secondaryButton(menu.gameObject(), "More Games", "More games", {260, 76});
     ui::rect(moreGames).at({140, -110});
-    moreGames.onClick.add([&uiManager] { uiManager.OpenMoreGames(); });
+    moreGames.onClick.add(uiManager, &SmashUIManager::OpenMoreGames);
     auto& home = style::secondaryButton(menu.gameObject(), "Home", "Home", {200, 64});
     ui::rect(home).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({32, -32});
-    home.onClick.add([&uiManager] { uiManager.UIButton_HomeButton(); });
+    home.onClick.add(uiManager, &SmashUIManager::UIButton_HomeButton);
     auto& played = style::text(menu.gameObject(), "Games Played", "", style::kBodySize, style::kTextMuted,
                                ui::TextAnchor::MiddleCenter, false, {600, 40});
     played.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 48});
@@ -351,11 +352,11 @@ void buildGameScene(platform::SceneBuilder& scene) {
         .at({0, 130});
     auto& music = style::toggle(settingsPanel.gameObject(), "Sound", "Music and sound", true, {380, 64});
     ui::rect(music).at({0, 20});
-    music.onValueChanged.add([&uiManager](bool) { uiManager.OnMusicToggleChanged(); });
+    music.onValueChanged.add(uiManager, &SmashUIManager::OnMusicToggleChanged);
     uiManager.musicToggle = &music;
     auto& back = style::primaryButton(settingsPanel.gameObject(), "Back", "Back", {240, 76});
     ui::rect(back).at({0, -110});
-    back.onClick.add([&uiManager] { uiManager.ShowMainMenu(); });
+    back.onClick.add(uiManager, &SmashUIManager::ShowMainMenu);
 
     // In-game HUD, with the first game's tutorial inside it.
     auto& hud = container(canvas, "Game HUD", false);
@@ -380,7 +381,7 @@ void buildGameScene(platform::SceneBuilder& scene) {
         .at({0, 20});
     auto& gotIt = style::primaryButton(tutorial.gameObject(), "Got It", "Got it!", {260, 80});
     ui::rect(gotIt).at({0, -115});
-    gotIt.onClick.add([&uiManager] { uiManager.CloseTutorial(); });
+    gotIt.onClick.add(uiManager, &SmashUIManager::CloseTutorial);
     uiManager.tutorialPanel = &tutorial.rectTransform();
 
     // Game over, shown over the HUD.
@@ -410,27 +411,28 @@ void buildGameScene(platform::SceneBuilder& scene) {
     uiManager.newHighscoreText = &newBest.rectTransform();
     auto& retry = style::primaryButton(overPanel.gameObject(), "Retry", "Retry", {250, 80});
     ui::rect(retry).at({-140, -90});
-    retry.onClick.add([&uiManager] { uiManager.UIButton_RetryButton(); });
+    retry.onClick.add(uiManager, &SmashUIManager::UIButton_RetryButton);
     auto& overHome = style::secondaryButton(overPanel.gameObject(), "Home", "Home", {250, 80});
     ui::rect(overHome).at({140, -90});
-    overHome.onClick.add([&uiManager] { uiManager.UIButton_HomeButton(); });
+    overHome.onClick.add(uiManager, &SmashUIManager::UIButton_HomeButton);
     // One more life for watching a video: a continue the player chooses.
     auto& cont = style::button(overPanel.gameObject(), "Continue", "+1 life (video)",
                                style::ButtonStyle::Secondary, {540, 72});
     ui::rect(cont).at({0, -190});
     // One continue per game: once used, the offer goes, so no video is watched for nothing.
-    cont.onClick.add([&manager, &cont] {
-        platform::Ref<SmashGameManager> gm(&manager);
-        platform::Ref<platform::GameObject> button(&cont.gameObject());
-        if (manager.continuedGame) {
+    // (The listener lives in the button's own event, so it may hold the button.)
+    cont.onClick.add(manager, [&cont](SmashGameManager& m) {
+        if (m.continuedGame) {
             cont.gameObject().setActive(false);
             return;
         }
-        platform::services::Ads::showRewardedVideo([gm, button](bool rewarded) {
-            if (!rewarded || !gm) return;
-            gm->ContinueGame();
-            if (button) button->setActive(false);
-        });
+        platform::Ref<platform::GameObject> button(&cont.gameObject());
+        platform::services::Ads::showRewardedVideo(
+            platform::bind(m, [button](SmashGameManager& gm, bool rewarded) {
+                if (!rewarded) return;
+                gm.ContinueGame();
+                if (button) button->setActive(false);
+            }));
     });
 
     uiManager.mainMenuPanel = {&menu, 1.0f, Ease::OutBounce, PanelTransitionType::FROM_UP_TO_DOWN};

@@ -59,6 +59,8 @@ void buildSplashScene(platform::SceneBuilder& scene) {
         .at({0, 30});
     auto& play = style::primaryButton(splash, "Play", "PLAY", {360, 100});
     ui::rect(play).at({0, -110});
+    // Owned by nobody: without this scene's fader (a duplicate of a kept one) the game
+    // scene still loads.
     platform::Ref<SceneFader> faderRef(&fader);
     play.onClick.add([faderRef] {
         if (faderRef)
@@ -70,8 +72,8 @@ void buildSplashScene(platform::SceneBuilder& scene) {
     auto& gate = scene.object("Consent Gate").add<ConsentGate>();
     gate.consentScreen = &consent;
     gate.splashScreen = &splash;
-    accept.onClick.add([&gate] { gate.ConsentChoiceOne(); });
-    later.onClick.add([&gate] { gate.ConsentChoiceTwo(); });
+    accept.onClick.add(gate, &ConsentGate::ConsentChoiceOne);
+    later.onClick.add(gate, &ConsentGate::ConsentChoiceTwo);
 }
 
 }  // namespace tapsmash::scenes

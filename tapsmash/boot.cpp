@@ -1,7 +1,7 @@
 #include "tapsmash/boot.h"
 
 #include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scenes/scene_manager.h"

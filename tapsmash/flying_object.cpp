@@ -1,7 +1,7 @@
 #include "tapsmash/flying_object.h"
 
 #include "platform/core/random.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -1,7 +1,7 @@
 #include "tapsmash/pool.h"
 
 #include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 
 namespace tapsmash {

@@ -5,7 +5,7 @@
 #include "platform/core/bind.h"
 #include "platform/core/scene.h"
 #include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/time/time.h"
@@ -35,7 +35,7 @@ struct AutoPlayRequest {
 
     bool matches(const platform::Scene& loaded) const {
         const std::int64_t late = platform::Time::frameCount() - frame;
-        return pending && world == &platform::World::current() && loaded.name() == scene && late >= 0 &&
+        return pending && world == &platform::currentWorld() && loaded.name() == scene && late >= 0 &&
                late <= 1;
     }
 };
@@ -100,7 +100,7 @@ void SceneFader::onEnable() {
 void SceneFader::LoadSceneWithFade(const std::string& sceneName, bool autoPlay) {
     playAutomatically = autoPlay;
     auto load = [name = sceneName, autoPlay] {
-        gAutoPlay = {autoPlay, name, platform::Time::frameCount(), &platform::World::current()};
+        gAutoPlay = {autoPlay, name, platform::Time::frameCount(), &platform::currentWorld()};
         platform::SceneManager::loadScene(name);
     };
     if (!enableFade) {

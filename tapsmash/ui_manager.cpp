@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"

@@ -21,6 +21,9 @@ namespace platform {
 class Scene;
 class World;
 
+// The tag of the camera Camera::main() returns.
+inline constexpr const char* kMainCameraTag = "MainCamera";
+
 class GameObject : public Object {
 public:
     ~GameObject() override;

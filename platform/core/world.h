@@ -42,8 +42,6 @@
 
 namespace platform {
 
-inline constexpr const char* kMainCameraTag = "MainCamera";
-
 class World {
 public:
     World();

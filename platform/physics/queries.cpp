@@ -4,7 +4,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/physics/bullet_world.h"
 #include "platform/physics/finite.h"

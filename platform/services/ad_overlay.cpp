@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/display.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/services/app_services.h"
 #include "platform/services/drawn.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/services/drawn.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"

@@ -1,7 +1,7 @@
 #include "shell/ads/banner_ads.h"
 
 #include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/services/ads.h"
 #include "shell/ads/remote_config_loader.h"

@@ -2,7 +2,7 @@
 // five modes in the middle, the +200 coins video bottom-left, links and quit bottom-right;
 // the shop, settings and loading panels above everything.
 #include "platform/core/bind.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/ui/style.h"
 #include "shell/ads/banner_ads.h"
 #include "shell/constants.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/core/world.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/starfield.h"
 #include "platform/ui/style.h"
 #include "shell/scenes/art.h"
@@ -12,8 +12,7 @@ namespace shell::scenes::kit {
 namespace ui = platform::ui;
 
 platform::GameObject& node(platform::Scene& scene, std::string name, platform::GameObject* parent) {
-    return scene.world().createObject(scene, std::move(name), parent ? &parent->transform() : nullptr,
-                                      std::make_unique<ui::RectTransform>());
+    return parent ? ui::uiObject(*parent, std::move(name)) : ui::uiObject(scene, std::move(name));
 }
 
 ui::RectTransform& rect(platform::GameObject& object) {

@@ -4,7 +4,7 @@
 
 #include "platform/core/bind.h"
 #include "platform/core/random.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"

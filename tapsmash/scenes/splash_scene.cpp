@@ -1,6 +1,6 @@
 // The tap-smash splash: the app's own consent screen on the first run, then the title
 // with a play button.
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/render/camera.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/ui/builder.h"

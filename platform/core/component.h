@@ -50,21 +50,21 @@ public:
     bool isActiveAndEnabled() const;
 
     template <class T>
-    T* getComponent() const;
+    [[nodiscard]] T* getComponent() const;
     template <class T>
-    std::vector<T*> getComponents() const;
+    [[nodiscard]] std::vector<T*> getComponents() const;
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
+    [[nodiscard]] T* getComponentInParent(bool includeInactive = false) const;
 
     // Routines. Starting one on an inactive object is refused with a log line (empty handle).
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle& handle);  // clears the handle
     void stopAllRoutines();
-    bool isRoutineRunning(RoutineHandle handle) const;
+    [[nodiscard]] bool isRoutineRunning(RoutineHandle handle) const;
 
     // Delayed calls by name, in scaled time. They keep their schedule while the
     // component is disabled or its object inactive, until cancelled or destroyed.
@@ -72,8 +72,8 @@ public:
     void invokeRepeating(std::string_view name, double delay, double rate, std::function<void()> fn);
     void cancelInvoke(std::string_view name);
     void cancelInvoke();
-    bool isInvoking(std::string_view name) const;
-    bool isInvoking() const;
+    [[nodiscard]] bool isInvoking(std::string_view name) const;
+    [[nodiscard]] bool isInvoking() const;
 
     // Messages by name: sendMessage/broadcastMessage on an object call every handler
     // registered under that name on its (and its children's) components.

@@ -70,24 +70,24 @@ public:
     }
 
     template <class T>
-    T* getComponent() const {
+    [[nodiscard]] T* getComponent() const {
         for (auto& c : components_)
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
         return nullptr;
     }
     template <class T>
-    std::vector<T*> getComponents() const {
+    [[nodiscard]] std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
         return out;
     }
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    T* getComponentInParent(bool includeInactive = false) const;
+    [[nodiscard]] T* getComponentInParent(bool includeInactive = false) const;
 
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
 
@@ -105,9 +105,9 @@ public:
 
     // Lookups over every loaded scene (active objects only).
     // `nameOrPath`: an object name, or a path from a root such as "Canvas/Panel/Button".
-    static GameObject* find(std::string_view nameOrPath);
-    static GameObject* findWithTag(std::string_view tag);
-    static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+    [[nodiscard]] static GameObject* find(std::string_view nameOrPath);
+    [[nodiscard]] static GameObject* findWithTag(std::string_view tag);
+    [[nodiscard]] static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
 
     // Visits this object and its descendants depth-first, parents before children.
     template <class F>

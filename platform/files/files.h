@@ -19,10 +19,10 @@ std::filesystem::path dataFolder();
 void setDataFolder(std::filesystem::path folder);
 
 // True when something exists at `path`; false on any error.
-bool exists(const std::filesystem::path& path);
+[[nodiscard]] bool exists(const std::filesystem::path& path);
 
 // The whole file, byte for byte; nullopt (with a log line) if it cannot be opened or read.
-std::optional<std::string> readAll(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> readAll(const std::filesystem::path& path);
 
 // Replaces `path` with `contents` so that a reader or a crash sees either the old file or the
 // new one, never a mix: a temp file in the same folder is written, flushed, fsynced and renamed
@@ -40,8 +40,8 @@ std::string formatNumber(float value);
 // Parse C-locale number text. The whole string must be the number, apart from surrounding
 // white space and one optional leading '+'; out-of-range values fail. No log line: callers know
 // what the text was for and say so themselves.
-std::optional<double> parseDouble(std::string_view text);
-std::optional<float> parseFloat(std::string_view text);
-std::optional<long long> parseInt(std::string_view text);
+[[nodiscard]] std::optional<double> parseDouble(std::string_view text);
+[[nodiscard]] std::optional<float> parseFloat(std::string_view text);
+[[nodiscard]] std::optional<long long> parseInt(std::string_view text);
 
 }  // namespace platform::files

@@ -4,7 +4,7 @@
 
 #include "behaviours/warn_once.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/time/time.h"
 

@@ -44,9 +44,9 @@ struct Figures {
     double seconds = 0, syncIn = 0, simulate = 0, syncOut = 0, events = 0;
 };
 
-Figures runOurs() {
+// The floor and the 1,000 bodies, each with a contact counter when asked.
+void buildPile(platform::World& world, bool countContacts) {
     using namespace platform;
-    World world;
     GameObject& floor = world.createObject(world.activeScene(), "Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>()->setSize({100, 1, 100});
@@ -58,8 +58,14 @@ Figures runOurs() {
         else
             g.addComponent<BoxCollider>();
         g.addComponent<Rigidbody>();
-        g.addComponent<ContactCounter>();
+        if (countContacts) g.addComponent<ContactCounter>();
     }
+}
+
+Figures runOurs() {
+    using namespace platform;
+    World world;
+    buildPile(world, true);
     world.step(kDt);  // builds the bodies; not timed
     PhysicsScene& ps = world.activeScene().extension<PhysicsScene>();
     ps.setTiming(true);
@@ -209,18 +215,7 @@ void BM_PileQueries(benchmark::State& state) {
     using namespace platform;
     for (auto _ : state) {
         World world;
-        GameObject& floor = world.createObject(world.activeScene(), "Floor");
-        floor.transform().setPosition({0, -0.5f, 0});
-        floor.addComponent<BoxCollider>()->setSize({100, 1, 100});
-        for (int i = 0; i < 1000; ++i) {
-            GameObject& g = world.createObject(world.activeScene(), "Body");
-            g.transform().setPosition(pilePosition(i));
-            if (i % 2)
-                g.addComponent<SphereCollider>();
-            else
-                g.addComponent<BoxCollider>();
-            g.addComponent<Rigidbody>();
-        }
+        buildPile(world, false);
         Prober& prober = *world.createObject(world.activeScene(), "Prober").addComponent<Prober>();
         prober.raysPerFrame = static_cast<int>(state.range(0));
         world.step(1.0 / 60.0);  // builds the bodies; not counted

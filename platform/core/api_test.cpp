@@ -222,6 +222,9 @@ TEST(EngineAssert, AnEmptyRefDereferencedGoesToTheHookWithAMessage) {
         world.shutdown();
         EXPECT_THROW((void)dead->heard, std::runtime_error) << "a destroyed target, too";
     }
+    ASSERT_EQ(World::tryCurrent(), nullptr);
+    EXPECT_THROW((void)World::current(), std::runtime_error) << "no world to run in";
+    EXPECT_NE(seen.message.find("no World exists"), std::string::npos) << seen.message;
     setAssertHook(std::move(previous));
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "behaviours/constants.h"
+#include "behaviours/scenes/scenes.h"
 #include "birdsort/constants.h"
 #include "birdsort/scenes/scenes.h"
 #include "platform/log.h"
@@ -37,6 +39,7 @@ std::vector<Row> rows() {
         {6, tapsmash::SmashConstants::kGameScene, tapsmash::scenes::buildGameScene},
         {7, shell::kPlanetSelectionScene, shell::scenes::placeholderScene("Planet Smash")},
         {8, tapsmash::SmashConstants::kSplashScene, tapsmash::scenes::buildSplashScene},
+        {behaviours::kTapDotBuildIndex, behaviours::kTapDotScene, behaviours::scenes::buildTapDotScene},
         // The horror escape game is not built yet; the games whose exits lead to the
         // start scene reach this stand-in.
         {34, shell::kStartScene, shell::scenes::placeholderScene("Escape House")},

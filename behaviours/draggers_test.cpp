@@ -21,13 +21,8 @@ namespace pf = platform;
 namespace render = platform::render;
 namespace ui = platform::ui;
 using pf::testing::Harness;
+using testing::expectNear;
 using testing::mainCamera;
-
-void expectNear(glm::vec3 a, glm::vec3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // A board panel with two cards; the first can be dragged (with a marker dot) and tethered.
 struct Board {

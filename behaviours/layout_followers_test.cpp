@@ -85,9 +85,7 @@ TEST(SafeAreaAnchorUpdater, AnObjectWithoutARectSaysSoOnce) {
     Harness h;
     h.loadBuilt("Hud", [](pf::SceneBuilder& b) { b.object("Plain").add<SafeAreaAnchorUpdater>(); });
     h.step(5);
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no RectTransform") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no RectTransform"), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "behaviours/constants.h"
 #include "behaviours/movers.h"
+#include "behaviours/test_scenes.h"
 #include "platform/anim/animator.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -16,14 +17,7 @@ namespace {
 
 namespace pf = platform;
 using pf::testing::Harness;
-
-constexpr float kEps = 1e-4f;
-
-void expectNear(glm::vec3 a, glm::vec3 b, float eps = kEps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::expectNear;
 
 TEST(MoveTowardsTarget, LandsExactlyOnTheTargetAndNeverOvershoots) {
     struct Case {
@@ -178,9 +172,7 @@ TEST(SmoothFollow, WithoutATargetItStaysAndSaysSoOnce) {
     h.loadBuilt("Follow", [](pf::SceneBuilder& b) { b.object("Camera").at({1, 2, 3}).add<SmoothFollow>(); });
     h.step(30);
     EXPECT_EQ(h.find("Camera")->transform().position(), glm::vec3(1, 2, 3));
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no target to follow") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no target to follow"), 1);
 }
 
 TEST(ObjectReparenter, KeepsTheWorldPoseAndAcceptsNoParent) {
@@ -297,9 +289,7 @@ TEST(AlienMove, WithoutAnAnimatorItStillWalksAndSaysSoOnce) {
     Wanderer w({0, 0, 0}, {0, 0, 5}, false);
     w.h.step(40);
     EXPECT_GT(w.position().z, 1.f);
-    int lines = 0;
-    for (auto& l : w.h.logLines()) lines += l.find("no animator") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(w.h, "no animator"), 1);
 }
 
 }  // namespace

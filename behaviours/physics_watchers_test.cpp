@@ -58,9 +58,7 @@ TEST(WaveBobbing, WithoutABodyItSaysSoOnce) {
     Harness h(oneStepAFrame());
     h.loadBuilt("Sea", [](pf::SceneBuilder& b) { b.object("Buoy").add<WaveBobbing>(); });
     h.step(10);
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no rigidbody") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no rigidbody"), 1);
 }
 
 TEST(TaggedTriggerEvents, OnlyTaggedCollidersRaiseEnterStayAndExit) {

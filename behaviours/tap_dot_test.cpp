@@ -189,9 +189,7 @@ TEST(TapDotGame, WithoutADotTheClockStillRuns) {
     h.loadBuilt("Bare", [&](pf::SceneBuilder& b) { game = &b.object("Game").add<WanderingDotTapGame>(); });
     h.stepSeconds(10.1);
     EXPECT_TRUE(game->over());
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no dot to move") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no dot to move"), 1);
 }
 
 }  // namespace

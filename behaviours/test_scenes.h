@@ -3,7 +3,10 @@
 // sprites of a known size.
 
 #include <memory>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
 
@@ -38,6 +41,20 @@ inline std::shared_ptr<platform::render::Sprite> spriteOf(glm::ivec2 pixels, con
         pixels.x, pixels.y,
         std::vector<std::uint8_t>(static_cast<std::size_t>(pixels.x * pixels.y * 4), 255));
     return platform::render::Sprite::create(texture, name);
+}
+
+// Each component of a vector within `eps`.
+inline void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// How many captured log lines hold `text` (a missing reference is logged once, not a frame).
+inline int loggedTimes(const platform::testing::Harness& h, std::string_view text) {
+    int n = 0;
+    for (const auto& line : h.logLines()) n += line.find(text) != std::string::npos;
+    return n;
 }
 
 }  // namespace behaviours::testing

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "behaviours/test_scenes.h"
 #include "behaviours/timed_sounds.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -163,9 +164,7 @@ TEST(DelayedLoopSound, WithoutASourceItSaysSoOnceAndPlaysNothing) {
     });
     h.step(30);
     EXPECT_EQ(pf::AudioSystem::of(h.world()).voicesInUse(), 0);
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no audio source") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no audio source"), 1);
 }
 
 // ---- ImpactSound ----

@@ -13,13 +13,8 @@ namespace {
 namespace pf = platform;
 namespace render = platform::render;
 using pf::testing::Harness;
+using testing::expectNear;
 using testing::mainCamera;
-
-void expectNear(glm::vec3 a, glm::vec3 b, float eps) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 bool finite(glm::vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -56,9 +51,7 @@ TEST(OrthoDragPanCamera, WithoutAMainCameraItSaysSoOnce) {
     Harness h;
     h.loadBuilt("Map", [](pf::SceneBuilder& b) { b.object("Panner").add<OrthoDragPanCamera>(); });
     h.drag({600, 300}, {700, 300}, 4);
-    int lines = 0;
-    for (auto& l : h.logLines()) lines += l.find("no main camera to pan") != std::string::npos;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(testing::loggedTimes(h, "no main camera to pan"), 1);
 }
 
 // ---- PlaneTouchCamera ----

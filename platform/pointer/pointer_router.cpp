@@ -3,6 +3,7 @@
 #include "platform/core/system_order.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
+#include "platform/pointer/physics_raycaster.h"
 #include "platform/render/camera.h"
 #include "platform/time/time.h"
 #include "platform/ui/ui_system.h"
@@ -19,7 +20,10 @@ bool ends(TouchPhase p) {
 class PointerRouter::UiHits : public ui::EventSystem::HitSource {
 public:
     explicit UiHits(PointerRouter& router) : router_(router) {}
-    const ui::RaycastResult& uiHitAt(glm::vec2 screen) override { return router_.at(screen).ui; }
+    const ui::RaycastResult& uiHitAt(glm::vec2 screen) override {
+        const Cached& c = router_.at(screen);
+        return c.ui ? c.ui : c.world;
+    }
 
 private:
     PointerRouter& router_;
@@ -51,7 +55,24 @@ PointerRouter::Cached& PointerRouter::at(glm::vec2 screen) {
         c.ui = events->raycast(screen);
         ++stats_.uiRaycasts;
     }
+    if (!c.ui && !raycasters_.empty()) raycastWorld(c);
     return c;
+}
+
+void PointerRouter::raycastWorld(Cached& c) {
+    for (PhysicsRaycaster* r : raycasters_) {
+        render::Camera* camera = r->eventCamera();
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        const render::Ray ray = camera->screenPointToRay(c.position);
+        ++stats_.raycasterRaycasts;
+        const int mask = r->eventMask & camera->cullingMask;
+        if (auto hit = Physics::raycast(ray.origin, ray.direction, camera->farClipPlane, mask, true)) {
+            c.world.gameObject = &hit->collider->gameObject();
+            c.world.camera = camera;
+            c.world.screenPosition = c.position;
+            return;
+        }
+    }
 }
 
 std::optional<PointerRay> PointerRouter::rayFrom(glm::vec2 screen) {
@@ -117,6 +138,7 @@ void PointerRouter::pointerEvents() {
     hits_.clear();
     cameraResolved_ = false;
     camera_ = nullptr;
+    PhysicsRaycaster::enabledRaycasters(raycasters_);
     const InputState* in = Input::current();
     World* w = World::tryCurrent();
     if (!in || !w) return;

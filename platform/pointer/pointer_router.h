@@ -17,6 +17,9 @@
 //     The mouse hovers (enter/exit) only while nothing touches; a touch that begins at the
 //     mouse's position takes over what the mouse hovers, and hands it back when it ends
 //     there, without exit or enter (the mouse's left button is touch 0).
+// A camera carrying a PhysicsRaycaster (physics_raycaster.h) extends step 3 to 3D objects:
+// where no UI raycast target is under a pointer, the collider its ray hits takes the UI
+// events. Such a hit does not count as over UI and does not change step 4.
 // A press that began on a collider ends on it even when UI is under the release.
 // Colliders on kIgnoreRaycastLayer get no pointer events; triggers do.
 //
@@ -43,6 +46,8 @@ class World;
 }
 
 namespace platform::pointer {
+
+class PhysicsRaycaster;
 
 // A ray in world space, from a screen point.
 struct PointerRay {
@@ -88,6 +93,7 @@ public:
     struct Stats {
         int uiRaycasts = 0;
         int colliderRaycasts = 0;
+        int raycasterRaycasts = 0;  // physics raycasters' rays for UI events on colliders
     };
     [[nodiscard]] const Stats& lastFrame() const { return stats_; }
 
@@ -97,7 +103,8 @@ private:
     // A screen point's raycasts, made once per frame.
     struct Cached {
         glm::vec2 position{0};
-        ui::RaycastResult ui;
+        ui::RaycastResult ui;     // a UI graphic
+        ui::RaycastResult world;  // else a collider hit by a physics raycaster
         bool colliderDone = false;
         Ref<Collider> collider;
         glm::vec3 worldPoint{0};
@@ -113,6 +120,7 @@ private:
     class UiHits;
 
     Cached& at(glm::vec2 screen);
+    void raycastWorld(Cached& c);
     Cached& withCollider(glm::vec2 screen);
     std::optional<PointerRay> rayFrom(glm::vec2 screen);
     Slot& slotFor(int pointerId);
@@ -121,6 +129,7 @@ private:
     void routeColliders(const InputState& input);
 
     std::vector<Cached> cache_;
+    std::vector<PhysicsRaycaster*> raycasters_;  // this frame's, highest camera depth first
     std::vector<PointerHit> hits_;
     std::vector<Slot> slots_;  // touches
     Slot mouse_;

@@ -78,14 +78,19 @@ GameObject* commonRoot(GameObject* a, GameObject* b) {
 
 }  // namespace
 
+namespace {
+const render::Camera* eventCameraOf(const RaycastResult& r) {
+    if (Canvas* c = r.canvas.get()) return c->eventCamera();
+    return r.camera.get();
+}
+}  // namespace
+
 const render::Camera* PointerEventData::pressEventCamera() const {
-    Canvas* c = pointerPressRaycast.canvas.get();
-    return c ? c->eventCamera() : nullptr;
+    return eventCameraOf(pointerPressRaycast);
 }
 
 const render::Camera* PointerEventData::enterEventCamera() const {
-    Canvas* c = pointerCurrentRaycast.canvas.get();
-    return c ? c->eventCamera() : nullptr;
+    return eventCameraOf(pointerCurrentRaycast);
 }
 
 EventSystem* EventSystem::current() {
@@ -267,7 +272,7 @@ void EventSystem::route(const InputState& input, HitSource& hits) {
             p.position = t.position;
         }
         p.pointerCurrentRaycast = hits.uiHitAt(p.position);
-        slot.overUi = static_cast<bool>(p.pointerCurrentRaycast);
+        slot.overUi = p.pointerCurrentRaycast.isUi();
         slot.seenFrame = frame;
         GameObject* over = p.pointerCurrentRaycast.gameObject.get();
 
@@ -306,7 +311,7 @@ void EventSystem::route(const InputState& input, HitSource& hits) {
 
     // The mouse: hover only (its button is a touch above).
     const RaycastResult& over = hits.uiHitAt(mousePos);
-    mouseOverUi_ = static_cast<bool>(over);
+    mouseOverUi_ = over.isUi();
     mouse_.data.delta = mousePos - mouse_.data.position;
     mouse_.data.position = mousePos;
     if (in->touchCount() == 0) {

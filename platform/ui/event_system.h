@@ -44,12 +44,17 @@ inline constexpr int kMousePointerId = -1;
 class Canvas;
 class Graphic;
 
+// What a pointer is over: a UI graphic on a canvas, or (through a camera's
+// pointer::PhysicsRaycaster) a collider's object, which takes UI events like a UI object.
 struct RaycastResult {
-    Ref<GameObject> gameObject;  // the graphic's object
-    Ref<Graphic> graphic;
-    Ref<Canvas> canvas;
+    Ref<GameObject> gameObject;  // the graphic's object, or the hit collider's
+    Ref<Graphic> graphic;        // empty for a collider
+    Ref<Canvas> canvas;          // empty for a collider
+    Ref<render::Camera> camera;  // a collider's: the raycasting camera
     glm::vec2 screenPosition{0};
     explicit operator bool() const { return static_cast<bool>(gameObject); }
+    // A UI raycast target: what "is the pointer over UI" means (a collider is not).
+    [[nodiscard]] bool isUi() const { return static_cast<bool>(graphic); }
 };
 
 struct PointerEventData {
@@ -70,8 +75,9 @@ struct PointerEventData {
     bool pressed = false;
     int clickCount = 0;
     double clickTime = 0;
-    // The cameras of the canvases hit at the press and now (null for overlays); pass them to
-    // RectTransform::screenPointToLocalPoint.
+    // The cameras of what was hit at the press and now: a canvas's event camera (null for
+    // overlays; pass it to RectTransform::screenPointToLocalPoint), or the camera whose
+    // physics raycaster hit a collider.
     const render::Camera* pressEventCamera() const;
     const render::Camera* enterEventCamera() const;
 };

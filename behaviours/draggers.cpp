@@ -2,13 +2,14 @@
 
 #include "behaviours/constants.h"
 #include "behaviours/warn_once.h"
-#include "platform/core/math.h"
 #include "platform/core/lookup.h"
+#include "platform/core/math.h"
 #include "platform/input/input.h"
-#include "platform/touch/touch_controls.h"
+#include "platform/pointer/pointer_router.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
+#include "platform/touch/touch_controls.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -20,8 +21,11 @@ namespace ui = platform::ui;
 
 namespace {
 
-// The screen position of the pointer whose press the collider events follow.
+// The screen position of the finger whose collider event is being delivered (each finger
+// drags what it pressed); the mouse outside those events.
 glm::vec2 pressingPointer() {
+    if (auto* router = pf::pointer::PointerRouter::current())
+        if (const pf::pointer::PointerHit* p = router->eventPointer()) return p->position;
     return pf::Input::mousePosition();
 }
 

@@ -46,8 +46,8 @@ private:
     bool warned_ = false;
 };
 
-// Dragged by the pointer that pressed on its collider, in the plane facing the main camera
-// at its own depth, keeping the point where it was grabbed under the pointer.
+// Dragged by the finger that pressed on its collider, in the plane facing the main camera
+// at its own depth, keeping the point where it was grabbed under the finger.
 class MouseDragObject : public platform::Component {
 public:
     void onMouseDown() override;

@@ -9,6 +9,7 @@
 #include "behaviours/test_scenes.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
+#include "platform/pointer/physics_raycaster.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/ui/builder.h"
@@ -127,6 +128,38 @@ TEST(DragTetherLine, EachDragGetsANewGreenLineToTheParentGoneAtItsEnd) {
     }
 }
 
+TEST(DragTetherLine, TethersA3DObjectDraggedUnderACameraThatCastsUiEvents) {
+    Harness h;
+    render::Camera* camera = nullptr;
+    pf::Transform* ball = nullptr;
+    h.loadBuilt("Yard", [&](pf::SceneBuilder& b) {
+        camera = &mainCamera(b, {0, 0, -10});
+        camera->gameObject().add<pf::pointer::PhysicsRaycaster>();
+        auto& anchor = b.object("Anchor").at({0, 2, 0});
+        auto& g = anchor.child("Ball").at({0, -2, 0});
+        g.add<pf::SphereCollider>().setRadius(0.5f);
+        g.add<MouseDragObject>();
+        g.add<DragTetherLine>();
+        ball = &g.transform();
+    });
+    h.step();
+    const glm::vec2 from(camera->worldToScreenPoint(ball->position()));
+    h.press(from);
+    h.step();
+    for (int i = 1; i <= 6; ++i) {
+        h.move(from + glm::vec2(15.f * i, -5.f * i));
+        h.step();
+    }
+    auto* line = ball->gameObject().getComponent<render::LineRenderer>();
+    ASSERT_NE(line, nullptr) << "UI drag events reached the ball";
+    expectNear(line->getPosition(0), ball->position(), 1e-3f);
+    expectNear(line->getPosition(1), {0, 2, 0}, 1e-3f);
+    EXPECT_GT(ball->position().x, 0.5f) << "dragged by its collider's press events meanwhile";
+    h.release(from + glm::vec2(90, -30));
+    h.step();
+    EXPECT_EQ(ball->gameObject().getComponent<render::LineRenderer>(), nullptr);
+}
+
 TEST(DragTetherLine, WithoutAParentThereIsNoLine) {
     Harness h;
     h.loadBuilt("Loose", [](pf::SceneBuilder& b) { b.object("Balloon").add<DragTetherLine>(); });
@@ -182,6 +215,42 @@ TEST(MouseDragObject, KeepsItsDepthAndTheGrabbedPointUnderThePointer) {
     c.h.move({100, 100});
     c.h.step(3);
     EXPECT_EQ(c.crate->position(), dropped);
+}
+
+TEST(MouseDragObject, EachFingerDragsWhatItPressed) {
+    Harness h;
+    render::Camera* camera = nullptr;
+    pf::Transform* crates[2] = {};
+    h.loadBuilt("Yard", [&](pf::SceneBuilder& b) {
+        camera = &mainCamera(b, {0, 0, -10});
+        for (int i = 0; i < 2; ++i) {
+            auto& g = b.object(i == 0 ? "Left" : "Right").at({i == 0 ? -3.f : 3.f, 0, 5});
+            g.add<pf::BoxCollider>().setSize({2, 2, 2});
+            g.add<MouseDragObject>();
+            crates[i] = &g.transform();
+        }
+    });
+    h.step();
+    glm::vec2 fingers[2];
+    for (int i = 0; i < 2; ++i) {
+        fingers[i] = glm::vec2(camera->worldToScreenPoint(crates[i]->position()));
+        h.press(fingers[i], i);
+    }
+    h.step();
+    const glm::vec2 moves[2] = {{-10, 8}, {6, -12}};
+    for (int frame = 0; frame < 10; ++frame) {
+        for (int i = 0; i < 2; ++i) {
+            fingers[i] += moves[i];
+            h.move(fingers[i], i);
+        }
+        h.step();
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec2 at = glm::vec2(camera->worldToScreenPoint(crates[i]->position()));
+        EXPECT_NEAR(at.x, fingers[i].x, 0.05f);
+        EXPECT_NEAR(at.y, fingers[i].y, 0.05f);
+    }
 }
 
 TEST(DragRotate, TurnsAboutTheViewsAxesWhateverItsOwnOrientation) {

@@ -4,6 +4,8 @@
 #include "behaviours/constants.h"
 #include "behaviours/materials.h"
 #include "behaviours/test_scenes.h"
+#include "platform/physics/physics.h"
+#include "platform/pointer/physics_raycaster.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
@@ -56,6 +58,25 @@ TEST(HoverAlphaHighlight, DimsOnlyFadingMaterialsAndAlwaysRestoresOnExit) {
         EXPECT_EQ(s.material->color(), glm::vec4(0.2f, 0.4f, 0.6f, 1))
             << "the first frame's colour comes back";
     }
+}
+
+TEST(HoverAlphaHighlight, DimsA3DObjectUnderACameraThatCastsUiEvents) {
+    Harness h;
+    auto glass = render::Material::create(render::ShaderKind::Transparent, {0.3f, 0.6f, 1, 1});
+    glass->setFloat(kRenderingModeProperty, 2);
+    h.loadBuilt("Planets", [&](pf::SceneBuilder& b) {
+        testing::mainCamera(b).gameObject().add<pf::pointer::PhysicsRaycaster>();
+        auto& planet = b.object("Planet");
+        planet.add<pf::SphereCollider>().setRadius(1);
+        planet.add<HoverAlphaHighlight>().material = glass;
+    });
+    h.step();
+    h.move({640, 360});
+    h.step();
+    EXPECT_EQ(glass->color().a, 0.5f);
+    h.move({40, 40});
+    h.step();
+    EXPECT_EQ(glass->color().a, 1);
 }
 
 TEST(HoverAlphaHighlight, WithoutAMaterialItUsesItsRenderersOwnCopy) {

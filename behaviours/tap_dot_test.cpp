@@ -126,6 +126,17 @@ TEST(TapDotGame, PressesOnTheDotScoreAlsoAfterTheEnd) {
     EXPECT_EQ(t.text("Canvas/Safe Area/End Panel/Result"), "3 taps on the dot");
 }
 
+TEST(TapDotGame, EveryFingerOnTheDotScores) {
+    TapDot t;
+    t.stepUntilDotIsClear();
+    const glm::vec2 at = t.dotScreen();
+    t.h.press(at, 0);
+    t.h.press(at + glm::vec2(20, 0), 1);
+    t.h.press(at + glm::vec2(0, -20), 2);
+    t.h.step();
+    EXPECT_EQ(t.game->score, 3);
+}
+
 TEST(TapDotGame, TimeScaleZeroFreezesTheDotAndTheClock) {
     TapDot t;
     t.h.stepSeconds(4);

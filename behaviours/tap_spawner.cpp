@@ -1,8 +1,8 @@
 #include "behaviours/tap_spawner.h"
 
 #include "behaviours/warn_once.h"
-#include "platform/touch/touch_controls.h"
 #include "platform/render/camera.h"
+#include "platform/touch/touch_controls.h"
 
 namespace behaviours {
 

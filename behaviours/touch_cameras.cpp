@@ -4,8 +4,8 @@
 
 #include "behaviours/warn_once.h"
 #include "platform/core/math.h"
-#include "platform/touch/touch_controls.h"
 #include "platform/render/camera.h"
+#include "platform/touch/touch_controls.h"
 
 namespace behaviours {
 

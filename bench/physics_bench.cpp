@@ -3,6 +3,7 @@
 // (components, transform sync, contact events) beside raw Bullet stepping the same
 // bodies with the same settings, in the same run. Compare ms_per_step as a ratio.
 // The same pile also serves the query figure: ten rays a frame while it settles.
+// Navigation: baking a small level, and a frame of 20 crowd agents chasing a target.
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -256,6 +257,65 @@ void BM_NavBakeSmallLevel(benchmark::State& state) {
     state.counters["polygons"] = nm.polygonCount();
 }
 
+// Sets its agent's destination to the target every frame, as a chasing enemy does.
+class Chaser : public platform::Component {
+public:
+    const glm::vec3* target = nullptr;
+
+protected:
+    void update() override { getComponent<platform::NavMeshAgent>()->setDestination(*target); }
+};
+
+// A level-sized navmesh (a 100 x 100 floor with 64 crates and four long walls) and 20
+// chasers after a target that walks a circle of radius 30 at 4 units/s. One iteration is
+// one whole 1/60 s frame: the chasers' updates (destinations) and the crowd step.
+void BM_NavCrowdChase(benchmark::State& state) {
+    using namespace platform;
+    World world;
+    auto box = [&](glm::vec3 at, glm::vec3 size, float yaw) {
+        GameObject& g = world.createObject(world.activeScene(), "Block");
+        g.transform().setPosition(at);
+        g.transform().setRotation(math::euler(0, yaw, 0));
+        g.addComponent<BoxCollider>()->setSize(size);
+    };
+    box({0, -0.5f, 0}, {100, 1, 100}, 0);
+    for (int i = 0; i < 64; ++i)
+        box({(i % 8) * 11.0f - 38.5f, 1, (i / 8) * 11.0f - 38.5f}, {2, 2, 3}, 20.0f * i);
+    for (int w = 0; w < 4; ++w)
+        box({w % 2 ? 20.0f : -20.0f, 1, w < 2 ? 12.0f : -12.0f}, {1, 2, 18}, 90.0f * w);
+    world.createObject(world.activeScene(), "Nav").addComponent<NavMeshSurface>();
+    world.step(1.0 / 60);
+    NavMesh* nm = NavMesh::of(world.activeScene());
+    if (!nm) {
+        state.SkipWithError("the level did not bake");
+        return;
+    }
+    glm::vec3 target{30, 0, 0};
+    for (int i = 0; i < 20; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Enemy");
+        g.transform().setPosition({(i % 5) * 9.0f - 18, 0, (i / 5) * 9.0f - 40});
+        g.addComponent<NavMeshAgent>()->stoppingDistance = 1.5f;
+        g.addComponent<Chaser>()->target = &target;
+    }
+    double angle = 0;
+    auto frame = [&] {
+        angle += 4.0 / 30 / 60;  // 4 units/s along the circle
+        target = {30 * std::cos(angle), 0, 30 * std::sin(angle)};
+        world.step(1.0 / 60);
+    };
+    for (int i = 0; i < 60; ++i) frame();  // joined, first paths planned
+    const auto searched = nm->pathsPlanned();
+    long frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["agents"] = 20;
+    state.counters["polygons"] = nm->polygonCount();
+    state.counters["searches_per_frame"] =
+        static_cast<double>(nm->pathsPlanned() - searched) / static_cast<double>(frames);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -263,5 +323,6 @@ BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_PileQueries)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NavCrowdChase)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

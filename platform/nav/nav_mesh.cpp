@@ -1,12 +1,16 @@
+// The navmesh of a scene: the bake from its static colliders and the path queries.
 #include "platform/nav/nav.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+
+#include "platform/nav/detour.h"
 
 #include "platform/core/world.h"
 #include "platform/log.h"
@@ -18,9 +22,7 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPolys = 512;
-constexpr int kMaxCorners = 128;
 
 struct Geometry {
     std::vector<float> verts;
@@ -99,15 +101,25 @@ struct Owned {
 
 }  // namespace
 
-NavMesh::NavMesh(Scene& scene) : scene_(scene) {}
+NavMesh::NavMesh(Scene& scene)
+    : scene_(scene), system_(&scene.world().ensureSystem<NavSystem>(NavSystem::kOrder)) {
+    system_->meshes_.push_back(this);
+}
 
 NavMesh::~NavMesh() {
+    // Agents leave with their objects, before the scene's extensions go; forget any left.
+    for (NavMeshAgent* a : agents_) a->nav_ = nullptr, a->slot_ = -1;
     release();
+    if (system_) std::erase(system_->meshes_, this);
 }
 
 void NavMesh::release() {
+    // Every agent loses its crowd slot; they join the next crowd where they stand.
+    for (NavMeshAgent* a : agents_) a->slot_ = -1;
+    dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
     polygons_ = 0;
@@ -209,7 +221,7 @@ bool NavMesh::bake(const NavMeshBuildSettings& in) {
         return false;
     }
     for (int i = 0; i < pmesh.p->npolys; ++i)
-        pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? nav_detail::kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh.p->verts;
@@ -253,29 +265,22 @@ bool NavMesh::bake(const NavMeshBuildSettings& in) {
         return false;
     }
     filter_ = std::make_unique<dtQueryFilter>();
-    filter_->setIncludeFlags(kWalkFlag);
+    filter_->setIncludeFlags(nav_detail::kWalkFlag);
     filter_->setExcludeFlags(0);
     polygons_ = pmesh.p->npolys;
+    if (!makeCrowd()) {
+        release();
+        return false;
+    }
+    pathsPlanned_ = 0;
     return true;
 }
-
-namespace {
-bool nearest(const dtNavMeshQuery& q, const dtQueryFilter& f, glm::vec3 p, glm::vec3 extents, dtPolyRef& ref,
-             glm::vec3& out) {
-    float ext[3] = {extents.x, extents.y, extents.z};
-    float pt[3];
-    ref = 0;
-    if (dtStatusFailed(q.findNearestPoly(&p.x, ext, &f, &ref, pt)) || ref == 0) return false;
-    out = {pt[0], pt[1], pt[2]};
-    return true;
-}
-}  // namespace
 
 std::optional<glm::vec3> NavMesh::samplePosition(glm::vec3 p, float maxDistance) const {
     if (!query_ || !(maxDistance > 0)) return std::nullopt;
     dtPolyRef ref;
     glm::vec3 out;
-    if (!nearest(*query_, *filter_, p, glm::vec3(maxDistance), ref, out)) return std::nullopt;
+    if (!nav_detail::nearest(*query_, *filter_, p, glm::vec3(maxDistance), ref, out)) return std::nullopt;
     if (glm::length(out - p) > maxDistance) return std::nullopt;
     return out;
 }
@@ -285,15 +290,11 @@ bool NavMesh::calculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>
     corners.clear();
     if (partial) *partial = false;
     if (!query_) return false;
-    glm::vec3 near(settings_.agentRadius * 2 + 0.5f, settings_.agentHeight + settings_.stepHeight,
-                   settings_.agentRadius * 2 + 0.5f);
+    const glm::vec3 near = nav_detail::nearExtents(settings_);
     dtPolyRef startRef, endRef = 0;
     glm::vec3 start, end;
-    if (!nearest(*query_, *filter_, from, near, startRef, start)) return false;
-    // A destination off the mesh snaps to the nearest polygon: search wider and wider.
-    for (float scale = 1; scale <= 64 && !endRef; scale *= 4)
-        if (!nearest(*query_, *filter_, to, near * scale, endRef, end)) endRef = 0;
-    if (!endRef) return false;
+    if (!nav_detail::nearest(*query_, *filter_, from, near, startRef, start)) return false;
+    if (!nav_detail::snapDestination(*query_, *filter_, to, near, endRef, end)) return false;
     dtPolyRef path[kMaxPolys];
     int count = 0;
     if (dtStatusFailed(
@@ -306,10 +307,10 @@ bool NavMesh::calculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>
         if (dtStatusSucceed(query_->closestPointOnPoly(path[count - 1], &end.x, closest, nullptr)))
             end = {closest[0], closest[1], closest[2]};
     }
-    float pts[kMaxCorners * 3];
+    float pts[nav_detail::kMaxCorners * 3];
     int n = 0;
-    if (dtStatusFailed(
-            query_->findStraightPath(&start.x, &end.x, path, count, pts, nullptr, nullptr, &n, kMaxCorners)))
+    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, path, count, pts, nullptr, nullptr, &n,
+                                                nav_detail::kMaxCorners)))
         return false;
     for (int i = 0; i < n; ++i) corners.push_back({pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]});
     return !corners.empty();
@@ -317,11 +318,10 @@ bool NavMesh::calculatePath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>
 
 glm::vec3 NavMesh::moveAlongSurface(glm::vec3 from, glm::vec3 to) const {
     if (!query_) return to;
-    glm::vec3 near(settings_.agentRadius * 2 + 0.5f, settings_.agentHeight + settings_.stepHeight,
-                   settings_.agentRadius * 2 + 0.5f);
     dtPolyRef ref;
     glm::vec3 start;
-    if (!nearest(*query_, *filter_, from, near, ref, start)) return to;
+    if (!nav_detail::nearest(*query_, *filter_, from, nav_detail::nearExtents(settings_), ref, start))
+        return to;
     float result[3];
     dtPolyRef visited[16];
     int nv = 0;
@@ -353,110 +353,6 @@ void NavMeshSurface::bake() {
 void NavMeshSurface::start() {
     NavMesh& nm = gameObject().scene().extension<NavMesh>();
     if (!nm.isBaked()) nm.bake(settings);
-}
-
-// ---- agent ------------------------------------------------------------------------------
-
-NavMesh* NavMeshAgent::mesh() const {
-    return NavMesh::of(gameObject().scene());
-}
-
-bool NavMeshAgent::setDestination(glm::vec3 target) {
-    NavMesh* nm = mesh();
-    if (!nm) {
-        log::warn("nav: agent '{}' has no navmesh in its scene", gameObject().name());
-        return false;
-    }
-    std::vector<glm::vec3> path;
-    if (!nm->calculatePath(transform().position(), target, path)) {
-        log::warn("nav: no path for agent '{}' (is it on the navmesh?)", gameObject().name());
-        return false;
-    }
-    corners_ = std::move(path);
-    next_ = corners_.size() > 1 ? 1 : 0;
-    destination_ = corners_.back();
-    hasPath_ = true;
-    return true;
-}
-
-void NavMeshAgent::resetPath() {
-    corners_.clear();
-    next_ = 0;
-    hasPath_ = false;
-}
-
-bool NavMeshAgent::warp(glm::vec3 p) {
-    NavMesh* nm = mesh();
-    if (!nm) return false;
-    auto on = nm->samplePosition(p, nm->settings().agentHeight + 1);
-    if (!on) return false;
-    transform().setPosition(*on);
-    resetPath();
-    velocity_ = glm::vec3(0);
-    currentSpeed_ = 0;
-    return true;
-}
-
-glm::vec3 NavMeshAgent::steeringTarget() const {
-    if (!hasPath_ || corners_.empty()) return transform().position();
-    return corners_[next_];
-}
-
-float NavMeshAgent::remainingDistance() const {
-    if (!hasPath_ || corners_.empty()) return 0;
-    glm::vec3 p = transform().position();
-    float d = glm::length(corners_[next_] - p);
-    for (std::size_t i = next_ + 1; i < corners_.size(); ++i) d += glm::length(corners_[i] - corners_[i - 1]);
-    return d;
-}
-
-void NavMeshAgent::update() {
-    const float dt = static_cast<float>(Time::deltaTime());
-    if (dt <= 0) return;
-    if (!hasPath_ || corners_.empty() || stopped_) {
-        velocity_ = glm::vec3(0);
-        currentSpeed_ = 0;
-        return;
-    }
-    NavMesh* nm = mesh();
-    if (!nm) return;
-    Transform& t = transform();
-    const glm::vec3 pos = t.position();
-    while (next_ + 1 < corners_.size() && glm::length(corners_[next_] - pos) < 1e-3f) ++next_;
-
-    glm::vec3 to = corners_[next_] - pos;
-    to.y = 0;
-    // Turning does not wait for speed: an agent with speed 0 still faces its target.
-    if (updateRotation && glm::length(to) > 1e-4f)
-        t.setRotation(
-            math::rotateTowards(t.rotation(), math::lookRotation(to), std::max(0.0f, angularSpeed) * dt));
-
-    const float left = remainingDistance() - stoppingDistance;
-    float want = std::max(0.0f, speed);
-    if (left <= 0)
-        want = 0;
-    else if (autoBraking && acceleration > 0)
-        want = std::min(want, std::sqrt(2 * acceleration * left));
-    currentSpeed_ = acceleration > 0 ? math::moveTowards(currentSpeed_, want, acceleration * dt) : want;
-    float travel = std::min(currentSpeed_ * dt, std::max(0.0f, left));
-
-    glm::vec3 p = pos;
-    while (travel > 1e-7f) {
-        glm::vec3 c = corners_[next_];
-        float d = glm::length(c - p);
-        if (d <= travel) {
-            p = c;
-            travel -= d;
-            if (next_ + 1 >= corners_.size()) break;
-            ++next_;
-        } else {
-            p += (c - p) / d * travel;
-            travel = 0;
-        }
-    }
-    if (p != pos) p = nm->moveAlongSurface(pos, p);
-    velocity_ = (p - pos) / dt;
-    if (updatePosition) t.setPosition(p);
 }
 
 }  // namespace platform

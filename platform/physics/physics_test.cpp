@@ -118,18 +118,20 @@ TEST_F(PhysicsTest, ForcesOnAKinematicBodyDoNothing) {
     EXPECT_EQ(rb.velocity(), glm::vec3(0));
 }
 
-TEST_F(PhysicsTest, ExplosionFallsOffLinearlyToZeroAtTheRadius) {
+TEST_F(PhysicsTest, ExplosionFallsOffLinearlyAndPushesAwayFromTheLoweredCentre) {
     struct Case {
         glm::vec3 at;
         float upwards;
-        float expectedSpeed;  // power 10, radius 4, impulse on mass 1
+        glm::vec3 expected;  // velocity: power 10, radius 4, impulse on mass 1
     };
     const Case cases[] = {
-        {{1, 0, 0}, 0, 10 * 0.75f},                     // inside
-        {{2, 0, 0}, 0, 10 * 0.5f},  {{4, 0, 0}, 0, 0},  // at the radius
-        {{6, 0, 0}, 0, 0},                              // outside
-        {{0, 0, 0}, 0, 0},                              // at the centre
-        {{0, 0, 0}, 1, 0},                              // at the centre with a lift
+        {{1, 0, 0}, 0, {10 * 0.75f, 0, 0}},                             // inside
+        {{2, 0, 0}, 0, {10 * 0.5f, 0, 0}},  {{4, 0, 0}, 0, {0, 0, 0}},  // at the radius
+        {{6, 0, 0}, 0, {0, 0, 0}},                                      // outside
+        {{0, 0, 0}, 0, {0, 0, 0}},                                      // at the centre: no direction
+        {{0, 0, 0}, 1, {0, 10, 0}},                                     // at the centre with a lift
+        {{0, 0, 0}, -2, {0, -10, 0}},                                   // a negative lift presses down
+        {{0, -1, 0}, 1, {0, 0, 0}},                                     // at the lowered centre
     };
     for (const Case& c : cases) {
         GameObject& g = make("Crate", c.at + glm::vec3(0, 0, 50));
@@ -138,10 +140,8 @@ TEST_F(PhysicsTest, ExplosionFallsOffLinearlyToZeroAtTheRadius) {
         rb.addExplosionForce(10, glm::vec3(0, 0, 50), 4, c.upwards, ForceMode::Impulse);
         glm::vec3 v = rb.velocity();
         EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
-        EXPECT_NEAR(glm::length(v), c.expectedSpeed, 1e-4f) << "at " << c.at.x << " upwards " << c.upwards;
-        if (c.expectedSpeed > 0) {
-            EXPECT_GT(v.x, 0) << "pushed away from the centre";
-        }
+        EXPECT_NEAR(glm::length(v - c.expected), 0, 1e-4f)
+            << "at " << c.at.x << "," << c.at.y << " upwards " << c.upwards;
         destroy(g);
         steps(1);
     }

@@ -309,9 +309,10 @@ void Rigidbody::addExplosionForce(float power, glm::vec3 centre, float radius, f
     if (isKinematic_ || !ensureBody()) return;
     glm::vec3 pos = position();
     float distance = glm::length(pos - centre);
-    if (distance < 1e-6f) return;  // at the centre: no direction to push in
     if (radius > 0 && distance >= radius) return;
-    // The push points away from a centre lowered by upwardsModifier (lifting bodies).
+    // The push points away from a centre lowered by upwardsModifier (lifting bodies), so a
+    // body at the centre itself goes straight up at full power. Only a body exactly at the
+    // lowered centre has no direction to be pushed in.
     glm::vec3 dir = pos - (centre - glm::vec3(0, upwardsModifier, 0));
     float len = glm::length(dir);
     if (len < 1e-6f) return;

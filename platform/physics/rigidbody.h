@@ -83,9 +83,10 @@ public:
     void addRelativeForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode = ForceMode::Force);
     void addTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
-    // Force `power` pointing from `centre` (lowered by `upwardsModifier`) to the body,
-    // falling off linearly to zero at `radius` (0 = no falloff). A body at the centre
-    // gets nothing.
+    // Force `power` pointing from `centre` (lowered by `upwardsModifier`, world units) to
+    // the body's position, falling off linearly with the distance from `centre` to zero at
+    // `radius` (0 = no falloff). A body at `centre` with a lift goes straight up at full
+    // power; one at the lowered centre itself gets nothing.
     void addExplosionForce(float power, glm::vec3 centre, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 

@@ -105,6 +105,24 @@ constexpr float kContactGap = 0.005f;
 
 }  // namespace
 
+void CharacterController::setHeight(float h) {
+    if (h == height_) return;
+    height_ = h;
+    shapeChanged();
+}
+
+void CharacterController::setRadius(float r) {
+    if (r == radius_) return;
+    radius_ = r;
+    shapeChanged();
+}
+
+void CharacterController::setCenter(glm::vec3 c) {
+    if (c == center_) return;
+    center_ = c;
+    shapeChanged();
+}
+
 std::unique_ptr<btCollisionShape> CharacterController::makeShape(glm::vec3 scale, glm::vec3& offset, bool) {
     offset = center_ * scale;
     float r = std::max(1e-3f, std::abs(radius_) * std::max(scale.x, scale.z));

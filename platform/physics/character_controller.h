@@ -23,12 +23,15 @@ enum CollisionFlags : unsigned {
 class CharacterController : public Collider {
 public:
     CharacterController() { isController_ = true; }
+    // Capsule size in the object's units. Writing the value it already has does nothing
+    // (a crouch blend may write them every frame); a change re-makes the capsule before
+    // the next step or query.
     float height() const { return height_; }
-    void setHeight(float h) { height_ = h, shapeChanged(); }
+    void setHeight(float h);
     float radius() const { return radius_; }
-    void setRadius(float r) { radius_ = r, shapeChanged(); }
+    void setRadius(float r);
     glm::vec3 center() const { return center_; }
-    void setCenter(glm::vec3 c) { center_ = c, shapeChanged(); }
+    void setCenter(glm::vec3 c);
     float slopeLimit = 45.0f;  // degrees: steeper ground counts as wall
     float stepOffset = 0.3f;   // highest step climbed without jumping
     float skinWidth = 0.08f;   // gap kept to surfaces
@@ -74,10 +77,9 @@ private:
     glm::vec3 center_{0};
     unsigned flags_ = kCollidedNone;
     glm::vec3 velocity_{0};
-    float fallSpeed_ = 0;  // simpleMove's accumulated gravity
-    float stepTopY_ = 0;
-    std::vector<Collider*> sweptTriggers_;  // reused by every move   // during move(): the highest contact
-                                            // that still counts as ground
+    float fallSpeed_ = 0;                   // simpleMove's accumulated gravity
+    float stepTopY_ = 0;                    // during move(): the highest contact that still counts as ground
+    std::vector<Collider*> sweptTriggers_;  // reused by every move
 };
 
 }  // namespace platform

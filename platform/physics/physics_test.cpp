@@ -901,6 +901,35 @@ TEST_F(ControllerTest, ResizesTeleportsAndFiresTriggers) {
     EXPECT_GT(cc.transform().position().x, 10.0f);
 }
 
+// A controller that shows which Bullet shape it has now.
+class ProbedController : public CharacterController {
+public:
+    const btCollisionShape* currentShape() const { return shape(); }
+};
+
+TEST_F(ControllerTest, WritingAnUnchangedSizeKeepsTheCapsule) {
+    // A crouch blend writes height and centre every frame, mostly unchanged: only a real
+    // change re-makes the capsule in Bullet.
+    floorAt(0);
+    auto& cc = *make("Player", {0, 0.01f, 0}).addComponent<ProbedController>();
+    cc.setHeight(2);
+    cc.setCenter({0, 1, 0});
+    steps(1);
+    const btCollisionShape* standing = cc.currentShape();
+    ASSERT_NE(standing, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        cc.setHeight(2);
+        cc.setRadius(0.5f);
+        cc.setCenter({0, 1, 0});
+        steps(1);
+        EXPECT_EQ(cc.currentShape(), standing) << "frame " << i;
+    }
+    cc.setHeight(1.2f);
+    steps(1);
+    EXPECT_NE(cc.currentShape(), standing);
+    EXPECT_NEAR(cc.boundsMax().y - cc.boundsMin().y, 1.2f, 0.05f);
+}
+
 // ---- determinism -------------------------------------------------------------------------
 
 std::uint64_t runPile() {

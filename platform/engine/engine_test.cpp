@@ -24,6 +24,23 @@ protected:
     }
 };
 
+// What a zoom control reads: the right button held, the wheel.
+class ZoomProbe : public Component {
+public:
+    int rightDowns = 0, rightUps = 0, rightHeldFrames = 0, leftDowns = 0;
+    float wheel = 0;
+    glm::vec2 pressedAt{-1};
+
+protected:
+    void update() override {
+        if (Input::getMouseButtonDown(1)) ++rightDowns, pressedAt = Input::mousePosition();
+        if (Input::getMouseButtonUp(1)) ++rightUps;
+        if (Input::getMouseButton(1)) ++rightHeldFrames;
+        if (Input::getMouseButtonDown(0)) ++leftDowns;
+        wheel += Input::mouseScrollDelta().y;
+    }
+};
+
 class OverlayProbe : public System {
 public:
     int pausedFrames = 0, renders = 0;
@@ -110,4 +127,29 @@ TEST(Harness, TapsReachGameCodeAndSecondsBecomeWholeFrames) {
     EXPECT_TRUE(h.stepUntil([&] { return c->updates >= 40; }));
     h.engine().requestScreenshot("nothing.png");
     EXPECT_TRUE(h.logged("headless"));
+}
+
+TEST(Harness, InjectsAnyMouseButtonAndTheWheel) {
+    Harness h;
+    ZoomProbe* z = nullptr;
+    h.loadBuilt("S", [&](SceneBuilder& b) { z = &b.object("Z").add<ZoomProbe>(); });
+    h.mouseDown(1, {300, 200});
+    h.step(5);
+    EXPECT_EQ(z->rightDowns, 1);
+    EXPECT_EQ(z->rightHeldFrames, 5);
+    EXPECT_EQ(z->pressedAt, glm::vec2(300, 200));
+    h.mouseUp(1, {300, 200});
+    h.step();
+    EXPECT_EQ(z->rightUps, 1);
+    EXPECT_EQ(z->rightHeldFrames, 5);
+    h.click(1, {10, 10});
+    EXPECT_EQ(z->rightDowns, 2);
+    EXPECT_EQ(z->rightUps, 2);
+    EXPECT_EQ(z->leftDowns, 0) << "the right button is no tap";
+    h.wheel(2);
+    h.wheel(-0.5f);
+    h.step();
+    EXPECT_FLOAT_EQ(z->wheel, 1.5f);
+    h.step();
+    EXPECT_FLOAT_EQ(z->wheel, 1.5f) << "a turn is reported in one frame only";
 }

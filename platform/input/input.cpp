@@ -211,6 +211,26 @@ void InputState::injectPointerUp(glm::vec2 screenPos, int id) {
     }
 }
 
+void InputState::injectMouseButton(bool down, int button, glm::vec2 screenPos) {
+    if (!validButton(button)) {
+        log::warn("input: mouse button {} injected; there are {} (0..{})", button, mouseButtonCount,
+                  mouseButtonCount - 1);
+        return;
+    }
+    enqueue({down ? EventKind::ButtonDown : EventKind::ButtonUp,
+             static_cast<std::uint8_t>(button),
+             {},
+             screenPos});
+}
+
+void InputState::injectMouseButtonDown(int button, glm::vec2 screenPos) {
+    injectMouseButton(true, button, screenPos);
+}
+
+void InputState::injectMouseButtonUp(int button, glm::vec2 screenPos) {
+    injectMouseButton(false, button, screenPos);
+}
+
 void InputState::injectKeyDown(Key key) {
     if (validKey(key)) {
         enqueue({EventKind::KeyDown, static_cast<std::uint8_t>(keyIndex(key))});

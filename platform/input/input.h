@@ -168,6 +168,11 @@ public:
     void injectPointerDown(glm::vec2 screenPos, int id = 0);
     void injectPointerMove(glm::vec2 screenPos, int id = 0);
     void injectPointerUp(glm::vec2 screenPos, int id = 0);
+    // Any mouse button (0 left, 1 right, 2 middle, 3 and 4 the side buttons) at a position,
+    // as SDL's button events give it; button 0 is the same as injectPointerDown/Up with id
+    // 0. Buttons out of range are ignored, with a warning.
+    void injectMouseButtonDown(int button, glm::vec2 screenPos);
+    void injectMouseButtonUp(int button, glm::vec2 screenPos);
     void injectKeyDown(Key key);
     void injectKeyUp(Key key);
     void injectWheel(float delta);  // notches, > 0 away from the user
@@ -249,6 +254,7 @@ private:
     using ButtonFlags = std::array<bool, mouseButtonCount>;
 
     void enqueue(const Event& e);
+    void injectMouseButton(bool down, int button, glm::vec2 screenPos);
     bool apply(const Event& e);  // false: carried over to the next frame
     bool applyKey(const Event& e);
     bool applyMouse(const Event& e);

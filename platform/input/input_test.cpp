@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -198,38 +200,56 @@ INSTANTIATE_TEST_SUITE_P(MouseAndFinger, TouchLifecycle, ::testing::Values(0, 1)
 // --- Mouse
 
 TEST(Mouse, ButtonsReportDownHeldAndUpPerFrame) {
-    for (int b : {0, 1, 2}) {
-        SCOPED_TRACE("button " + std::to_string(b));
-        InputState in;
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.which = 0;
-        e.button.button = b == 0 ? SDL_BUTTON_LEFT : b == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE;
-        in.handleSdlEvent(e, {100, 100});
-        in.beginFrame();
-        EXPECT_TRUE(in.mouseButtonDown(b));
-        EXPECT_TRUE(in.mouseButton(b));
-        EXPECT_FALSE(in.mouseButtonUp(b));
-        EXPECT_TRUE(in.anyKeyDown());
-        for (int other = 0; other < mouseButtonCount; ++other) {
-            EXPECT_EQ(in.mouseButton(other), other == b) << other;
+    // Each button, from SDL and injected (the test harness's right-button zoom), alike.
+    for (bool injected : {false, true})
+        for (int b : {0, 1, 2, 4}) {
+            SCOPED_TRACE(std::string(injected ? "injected" : "SDL") + " button " + std::to_string(b));
+            InputState in;
+            auto send = [&](bool down) {
+                if (injected) {
+                    down ? in.injectMouseButtonDown(b, {10, 20}) : in.injectMouseButtonUp(b, {10, 20});
+                    return;
+                }
+                SDL_Event e{};
+                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.which = 0;
+                e.button.button = std::array<Uint8, 5>{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE,
+                                                       SDL_BUTTON_X1, SDL_BUTTON_X2}[b];
+                e.button.x = 10;
+                e.button.y = 79;  // row 79 from the top of 100 is row 20 from the bottom
+                in.handleSdlEvent(e, {100, 100});
+            };
+            send(true);
+            in.beginFrame();
+            EXPECT_TRUE(in.mouseButtonDown(b));
+            EXPECT_TRUE(in.mouseButton(b));
+            EXPECT_FALSE(in.mouseButtonUp(b));
+            EXPECT_TRUE(in.anyKeyDown());
+            EXPECT_EQ(in.mousePosition(), vec2(10, 20));
+            for (int other = 0; other < mouseButtonCount; ++other) {
+                EXPECT_EQ(in.mouseButton(other), other == b) << other;
+            }
+            EXPECT_EQ(in.touchCount(), b == 0 ? 1 : 0) << "only the left button is a touch";
+
+            in.beginFrame();
+            EXPECT_FALSE(in.mouseButtonDown(b));
+            EXPECT_TRUE(in.mouseButton(b));
+            EXPECT_FALSE(in.anyKeyDown());
+
+            send(false);
+            in.beginFrame();
+            EXPECT_FALSE(in.mouseButton(b));
+            EXPECT_TRUE(in.mouseButtonUp(b));
+
+            in.beginFrame();
+            EXPECT_FALSE(in.mouseButtonUp(b));
         }
-        EXPECT_EQ(in.touchCount(), b == 0 ? 1 : 0) << "only the left button is a touch";
-
-        in.beginFrame();
-        EXPECT_FALSE(in.mouseButtonDown(b));
-        EXPECT_TRUE(in.mouseButton(b));
-        EXPECT_FALSE(in.anyKeyDown());
-
-        e.type = SDL_MOUSEBUTTONUP;
-        in.handleSdlEvent(e, {100, 100});
-        in.beginFrame();
-        EXPECT_FALSE(in.mouseButton(b));
-        EXPECT_TRUE(in.mouseButtonUp(b));
-
-        in.beginFrame();
-        EXPECT_FALSE(in.mouseButtonUp(b));
-    }
+    // A button the mouse does not have is refused, not stored out of bounds.
+    InputState in;
+    in.injectMouseButtonDown(mouseButtonCount, {0, 0});
+    in.injectMouseButtonDown(-1, {0, 0});
+    in.beginFrame();
+    EXPECT_FALSE(in.anyKeyDown());
 }
 
 TEST(Mouse, ClickInsideOneFrameReportsDownAndUpTogether) {

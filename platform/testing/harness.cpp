@@ -113,6 +113,23 @@ void Harness::drag(glm::vec2 from, glm::vec2 to, int frames) {
     step();
 }
 
+void Harness::mouseDown(int button, glm::vec2 screen) {
+    input().injectMouseButtonDown(button, screen);
+}
+void Harness::mouseUp(int button, glm::vec2 screen) {
+    input().injectMouseButtonUp(button, screen);
+}
+
+void Harness::click(int button, glm::vec2 screen) {
+    mouseDown(button, screen);
+    mouseUp(button, screen);
+    step(2);
+}
+
+void Harness::wheel(float notches) {
+    input().injectWheel(notches);
+}
+
 void Harness::key(Key k) {
     input().injectKeyDown(k);
     input().injectKeyUp(k);

@@ -65,6 +65,15 @@ public:
     void release(glm::vec2 screen, int id = 0);
     // Press at `from`, move over `frames` frames to `to`, release; steps those frames.
     void drag(glm::vec2 from, glm::vec2 to, int frames = 10);
+    // Any mouse button (1 = right, 2 = middle) at screen pixels, queued for the next
+    // frame; button 0 is the left button, the same as press/release with id 0.
+    void mouseDown(int button, glm::vec2 screen);
+    void mouseUp(int button, glm::vec2 screen);
+    // Press and release of `button` between two frames, as tap() does; steps both.
+    void click(int button, glm::vec2 screen);
+    // Mouse wheel notches (> 0 away from the user), queued for the next frame. With
+    // nothing touching, a turn is also reported as a two-finger pinch (see input.h).
+    void wheel(float notches);
     // Key press and release in one frame; steps it.
     void key(Key key);
 

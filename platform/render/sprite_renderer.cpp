@@ -65,9 +65,11 @@ std::shared_ptr<Sprite> SpriteCollection::find(std::string_view name) const {
 }
 
 bool SpriteCollection::setSprite(std::string_view name) {
-    SpriteRenderer* r = target ? target.get() : getComponent<SpriteRenderer>();
-    if (!r) {
-        log::warn("sprite collection on {}: no sprite renderer to set \"{}\" on", gameObject().name(), name);
+    SpriteDisplay* display =
+        target ? dynamic_cast<SpriteDisplay*>(target.get()) : getComponent<SpriteDisplay>();
+    if (!display) {
+        log::warn("sprite collection on {}: {} to set \"{}\" on", gameObject().name(),
+                  target ? "its target shows no sprites" : "no sprite renderer or image", name);
         return false;
     }
     auto s = find(name);
@@ -76,7 +78,7 @@ bool SpriteCollection::setSprite(std::string_view name) {
                   gameObject().name(), name);
         return false;
     }
-    r->sprite = std::move(s);
+    display->displayedSprite() = std::move(s);
     return true;
 }
 

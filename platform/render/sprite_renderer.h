@@ -9,13 +9,15 @@
 
 #include "platform/core/ref.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_display.h"
 #include "platform/render/texture.h"
 
 namespace platform::render {
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public SpriteDisplay {
 public:
     std::shared_ptr<Sprite> sprite;  // none: draws nothing
+    std::shared_ptr<Sprite>& displayedSprite() override { return sprite; }
     glm::vec4 color{1};
     bool flipX = false;
     bool flipY = false;
@@ -31,12 +33,15 @@ private:
     void corners(glm::vec3 out[4], glm::vec2 uv[4]) const;
 };
 
-// Sprites by name (a character's frames, say). setSprite puts the named one on the
-// target renderer; an unknown name keeps the current frame and logs.
+// Sprites by name (a character's frames, a HUD counter's digits). setSprite puts the
+// named one on the target, a SpriteRenderer or a UI Image; an unknown name keeps the
+// current frame and logs.
 class SpriteCollection : public Component {
 public:
     std::vector<std::shared_ptr<Sprite>> sprites;
-    Ref<SpriteRenderer> target;  // empty: the SpriteRenderer on this object
+    // A component that shows sprites (SpriteRenderer, ui::Image); empty: the first such
+    // component on this object.
+    Ref<Component> target;
 
     std::shared_ptr<Sprite> find(std::string_view name) const;
     bool setSprite(std::string_view name);

@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/render/overlay.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
@@ -253,6 +254,41 @@ TEST_F(UiWorld, RawImagesShowTheirTextureAndImagesTheirSpriteRect) {
     }
     EXPECT_FLOAT_EQ(uMin, 0.5f);
     EXPECT_FLOAT_EQ(vMax, 0.5f);
+}
+
+TEST_F(UiWorld, ASpriteCollectionSwitchesAnImagesSpriteByName) {
+    auto sheet = render::Texture::fromPixels(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
+    auto frame = [&](const char* name, float x) {
+        return std::make_shared<render::Sprite>(
+            render::Sprite{sheet, {x, 0, 32, 32}, {0.5f, 0.5f}, {}, 100, name});
+    };
+    auto one = frame("OneBall", 0), two = frame("TwoBalls", 32);
+    // A HUD icon with its own collection, and a counter driven from another object.
+    Image& icon = style::image(root(), "Icon", style::kWhite, one, {50, 50});
+    auto& own = icon.gameObject().add<render::SpriteCollection>();
+    own.sprites = {one, two};
+    Image& counter = style::image(root(), "Counter", style::kWhite, nullptr, {50, 50});
+    auto& remote = style::image(root(), "Hud", style::kWhite, nullptr, {10, 10})
+                       .gameObject()
+                       .add<render::SpriteCollection>();
+    remote.sprites = {one, two};
+    remote.target = &counter;
+
+    EXPECT_TRUE(own.setSprite("TwoBalls"));
+    EXPECT_EQ(icon.sprite, two);
+    EXPECT_TRUE(remote.setSprite("OneBall"));
+    EXPECT_EQ(counter.sprite, one);
+    auto out = draw();
+    float uMin = 1;
+    for (std::size_t i = 0; i < 6; ++i) uMin = std::min(uMin, out.vertices()[i].uv.x);
+    EXPECT_FLOAT_EQ(uMin, 0.5f) << "the icon draws the second frame";
+
+    EXPECT_FALSE(own.setSprite("ThreeBalls"));
+    EXPECT_EQ(icon.sprite, two) << "an unknown name keeps the frame";
+    // A target that shows no sprites is refused.
+    remote.target = &icon.gameObject().transform();
+    EXPECT_FALSE(remote.setSprite("TwoBalls"));
+    EXPECT_EQ(counter.sprite, one);
 }
 
 TEST(TextLayout, WrapsAtSpacesAndKeepsLinesInsideTheBox) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/render/sprite_display.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 
@@ -19,9 +20,10 @@ enum class Origin90 { BottomLeft, TopLeft, TopRight, BottomRight };
 enum class Origin180 { Bottom, Left, Top, Right };
 enum class Origin360 { Bottom, Right, Top, Left };
 
-class Image : public Graphic {
+class Image : public Graphic, public render::SpriteDisplay {
 public:
     std::shared_ptr<render::Sprite> sprite;  // none: a plain colour rectangle
+    std::shared_ptr<render::Sprite>& displayedSprite() override { return sprite; }
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;

@@ -80,7 +80,9 @@ float angle(const glm::quat& a, const glm::quat& b) {
     return d > 0.9999999f ? 0.f : 2.f * std::acos(d) * kRad2Deg;
 }
 
-glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     float total = angle(from, to);
@@ -88,7 +90,9 @@ glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return glm::slerp(from, to, std::min(1.f, maxDegrees / total));
 }
 
-float inverseLerp(float a, float b, float v) { return a == b ? 0.f : clamp01((v - a) / (b - a)); }
+float inverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : clamp01((v - a) / (b - a));
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -111,7 +115,9 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowardsAngle(float current, float target, float maxDelta) {
     float d = deltaAngle(current, target);
@@ -159,12 +165,15 @@ glm::vec2 moveTowards(glm::vec2 current, glm::vec2 target, float maxDistance) {
     return current + d / len * maxDistance;
 }
 
-glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * clamp01(t); }
+glm::vec3 lerp(glm::vec3 a, glm::vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
 glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
                      float deltaTime, float maxSpeed) {
     glm::vec3 out;
-    for (int i = 0; i < 3; ++i) out[i] = smoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+    for (int i = 0; i < 3; ++i)
+        out[i] = smoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
     return out;
 }
 
@@ -181,6 +190,8 @@ glm::vec3 projectOnPlane(glm::vec3 v, glm::vec3 normal) {
 
 float signedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis) {
     glm::vec3 a = normalizedOrZero(from), b = normalizedOrZero(to);
+    // A zero vector has no direction: no angle to anything (acos(0) would say 90).
+    if (a == glm::vec3(0) || b == glm::vec3(0)) return 0.f;
     float unsignedAngle = std::acos(std::clamp(glm::dot(a, b), -1.f, 1.f)) * kRad2Deg;
     float s = glm::dot(axis, glm::cross(a, b));
     return s < 0.f ? -unsignedAngle : unsignedAngle;

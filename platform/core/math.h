@@ -17,7 +17,9 @@ inline constexpr glm::vec3 kForward{0, 0, 1};
 
 // Quaternions
 glm::quat euler(glm::vec3 degrees);
-inline glm::quat euler(float x, float y, float z) { return euler({x, y, z}); }
+inline glm::quat euler(float x, float y, float z) {
+    return euler({x, y, z});
+}
 glm::vec3 eulerAngles(const glm::quat& q);  // each component in [0, 360)
 glm::quat angleAxis(float degrees, glm::vec3 axis);
 // Rotation whose +Z looks along `forward` with +Y as close to `up` as possible.
@@ -29,9 +31,15 @@ glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);  // t clamped to 0..1
 
 // Scalars
-inline float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 float inverseLerp(float a, float b, float v);  // 0 when a == b
 float moveTowards(float current, float target, float maxDelta);
 float repeat(float t, float length);
@@ -40,7 +48,9 @@ float deltaAngle(float current, float target);  // shortest signed difference in
 float lerpAngle(float a, float b, float t);
 float moveTowardsAngle(float current, float target, float maxDelta);
 bool approximately(float a, float b);
-inline float sign(float v) { return v >= 0.f ? 1.f : -1.f; }
+inline float sign(float v) {
+    return v >= 0.f ? 1.f : -1.f;
+}
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed = 1e30f);
 
@@ -52,6 +62,8 @@ glm::vec3 smoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, f
                      float deltaTime, float maxSpeed = 1e30f);
 glm::vec3 normalizedOrZero(glm::vec3 v);
 glm::vec3 projectOnPlane(glm::vec3 v, glm::vec3 normal);
-float signedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);  // degrees
+// Degrees from `from` to `to`, -180..180: positive when the turn is clockwise seen from the
+// tip of `axis` (forward to right about up is +90); 0 when either vector is zero.
+float signedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
 
 }  // namespace platform::math

@@ -14,8 +14,8 @@ using platform::testing::Harness;
 namespace {
 
 void expectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                        << b.y << "," << b.z;
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
+        << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 struct Hierarchy : ::testing::Test {
@@ -96,6 +96,26 @@ TEST(MathHelpers, ScalarHelpersMatchTheUsualEngineDefinitions) {
     EXPECT_FLOAT_EQ(math::inverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
     EXPECT_FLOAT_EQ(math::clamp01(1.5f), 1.0f);
     EXPECT_NEAR(math::angle(math::euler({0, 0, 0}), math::euler({0, 45, 0})), 45.0f, 1e-3f);
+}
+
+TEST(MathHelpers, SignedAngleAboutAnAxis) {
+    struct Case {
+        glm::vec3 from, to;
+        float degrees;
+    };
+    const glm::vec3 up = math::kUp;
+    const Case cases[] = {
+        {math::kForward, math::kRight, 90},  // clockwise seen from above
+        {math::kRight, math::kForward, -90},
+        {math::kForward, -math::kForward, 180},
+        {math::kForward, 2.0f * math::kForward, 0},
+        {glm::vec3(0), math::kRight, 0},  // a zero vector has no direction
+        {math::kRight, glm::vec3(0), 0},
+        {glm::vec3(0), glm::vec3(0), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(math::signedAngle(c.from, c.to, up), c.degrees, 1e-3f)
+            << "(" << c.from.x << "," << c.from.z << ") to (" << c.to.x << "," << c.to.z << ")";
 }
 
 TEST(EngineRandom, RangesAndDeterminism) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -312,6 +313,12 @@ const T* PrefsStore::typed(std::string_view key) const {
     return nullptr;
 }
 
+template <class T>
+const T* PrefsStore::holds(std::string_view key) const {
+    const Entry* e = find(key);
+    return e ? std::get_if<T>(&e->value) : nullptr;
+}
+
 PrefsStore::Entry& PrefsStore::entryForWrite(std::string_view key) {
     auto it = table_.find(key);
     if (it == table_.end()) it = table_.emplace(std::string(key), Entry{}).first;
@@ -329,19 +336,28 @@ int PrefsStore::getInt(std::string_view key, int def) const {
     const int* v = typed<int>(key);
     return v ? *v : def;
 }
-void PrefsStore::setInt(std::string_view key, int value) { entryForWrite(key).value = value; }
+void PrefsStore::setInt(std::string_view key, int value) {
+    if (const int* v = holds<int>(key); v && *v == value) return;  // unchanged: nothing to save
+    entryForWrite(key).value = value;
+}
 
 float PrefsStore::getFloat(std::string_view key, float def) const {
     const float* v = typed<float>(key);
     return v ? *v : def;
 }
-void PrefsStore::setFloat(std::string_view key, float value) { entryForWrite(key).value = value; }
+void PrefsStore::setFloat(std::string_view key, float value) {
+    // Bit for bit: NaN written again is unchanged, 0 after -0 is a change.
+    const float* v = holds<float>(key);
+    if (v && std::bit_cast<std::uint32_t>(*v) == std::bit_cast<std::uint32_t>(value)) return;
+    entryForWrite(key).value = value;
+}
 
 std::string PrefsStore::getString(std::string_view key, std::string_view def) const {
     const std::string* v = typed<std::string>(key);
     return v ? *v : std::string(def);
 }
 void PrefsStore::setString(std::string_view key, std::string_view value) {
+    if (const std::string* v = holds<std::string>(key); v && *v == value) return;
     Entry& e = entryForWrite(key);
     if (auto* s = std::get_if<std::string>(&e.value))
         s->assign(value);  // reuses the old capacity

@@ -36,7 +36,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Reading a key stored with another type gives `def` and a warn line naming both types.
-    // Setting a key with a new type replaces the old value.
+    // Setting a key with a new type replaces the old value. Setting the value a key already
+    // holds (same type, same value) changes nothing: the store stays clean and the next
+    // commit writes nothing, so a flag written every frame costs no disk write.
     int getInt(std::string_view key, int def = 0) const;
     void setInt(std::string_view key, int value);
     float getFloat(std::string_view key, float def = 0.f) const;
@@ -75,6 +77,8 @@ private:
     const Entry* find(std::string_view key) const;
     template <class T>
     const T* typed(std::string_view key) const;
+    template <class T>
+    const T* holds(std::string_view key) const;  // the value if stored as a T, silently
     bool writePending();
 
     sqlite3* db_ = nullptr;

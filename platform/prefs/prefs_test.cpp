@@ -119,6 +119,50 @@ TEST(PrefsStoreTyped, DefaultsMismatchesAndTypeReplacement) {
     EXPECT_EQ(store->getInt("i", 5), 5);
 }
 
+TEST(PrefsStoreTyped, WritingTheStoredValueAgainLeavesTheStoreClean) {
+    auto store = PrefsStore::openInMemory();
+    store->setInt("Flag", 1);
+    store->setFloat("Volume", 0.5f);
+    store->setFloat("Odd", std::nanf(""));
+    store->setFloat("Zero", 0.0f);
+    store->setString("Name", "Ada");
+    store->commit();
+    ASSERT_FALSE(store->dirty());
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        bool changes;
+    };
+    const Write writes[] = {
+        {"the same int", [&] { store->setInt("Flag", 1); }, false},
+        {"the same float", [&] { store->setFloat("Volume", 0.5f); }, false},
+        {"NaN over NaN", [&] { store->setFloat("Odd", std::nanf("")); }, false},
+        {"the same string", [&] { store->setString("Name", "Ada"); }, false},
+        {"another int", [&] { store->setInt("Flag", 2); }, true},
+        {"-0 over 0", [&] { store->setFloat("Zero", -0.0f); }, true},
+        {"another string", [&] { store->setString("Name", "Ada Lovelace"); }, true},
+        {"the same number as another type", [&] { store->setFloat("Flag", 2.0f); }, true},
+        {"a new key", [&] { store->setInt("New", 0); }, true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        w.write();
+        EXPECT_EQ(store->dirty(), w.changes);
+        store->commit();
+    }
+    // A value deleted (not yet committed) and written again is written.
+    store->deleteKey("Name");
+    store->commit();
+    store->setString("Name", "Ada Lovelace");
+    EXPECT_TRUE(store->dirty());
+    EXPECT_EQ(store->getString("Name"), "Ada Lovelace");
+    store->deleteKey("Flag");
+    store->setFloat("Flag", 2.0f);
+    EXPECT_TRUE(store->dirty());
+    store->commit();
+    EXPECT_EQ(store->getFloat("Flag"), 2.0f);
+}
+
 TEST_F(PrefsFile, ValuesSurviveReopenExactly) {
     const std::string withNul("a\0b", 3);
     const std::string big(100000, 'z');
@@ -167,7 +211,8 @@ TEST_F(PrefsFile, OnlyCommitReachesTheFile) {
     store->setString("name", "ace");
     EXPECT_TRUE(store->dirty());
     EXPECT_EQ(store->getInt("coins"), 11) << "reads see writes at once";
-    EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'coins'"), "10") << "nothing on disk before commit";
+    EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'coins'"), "10")
+        << "nothing on disk before commit";
     EXPECT_EQ(raw.keyCount(), 1);
 
     store->commit();
@@ -222,9 +267,20 @@ TEST_F(PrefsFile, DeleteKeyAndDeleteAllPersist) {
 
 TEST_F(PrefsFile, OddKeysAndValuesAreStoredVerbatim) {
     const std::vector<std::string> keys = {
-        "plain",       "it's",    "say \"hi\"",   "a; DROP TABLE prefs; --", "'); DELETE FROM prefs; --",
-        "ключ🚀",      "",        " padded ",     std::string("nul\0inside", 10), "nul",
-        "?1",          "%s %n",   "back\\slash",  "new\nline",
+        "plain",
+        "it's",
+        "say \"hi\"",
+        "a; DROP TABLE prefs; --",
+        "'); DELETE FROM prefs; --",
+        "ключ🚀",
+        "",
+        " padded ",
+        std::string("nul\0inside", 10),
+        "nul",
+        "?1",
+        "%s %n",
+        "back\\slash",
+        "new\nline",
     };
     {
         auto store = open();
@@ -313,8 +369,9 @@ TEST_F(PrefsFile, BadRowsAreSkippedWithAWarningAndTheRestLoads) {
     open()->setInt("good", 5);  // destructor commits
     {
         RawDb raw(file_);
-        raw.exec("INSERT INTO prefs VALUES('wrongstorage', 0, 'text'), ('badtype', 9, 1), "
-                 "('toobig', 0, 10000000000)");
+        raw.exec(
+            "INSERT INTO prefs VALUES('wrongstorage', 0, 'text'), ('badtype', 9, 1), "
+            "('toobig', 0, 10000000000)");
     }
     LogCapture log;
     auto store = open();
@@ -405,7 +462,8 @@ TEST(PrefsFacade, NoStoreGivesDefaultsWithOneWarningThenForwards) {
             store->setInt("odd", frame);
         else
             store->deleteKey("odd");
-        blob.assign(1500 + frame % 3000, static_cast<char>('a' + frame % 26));  // grows the WAL to checkpoints
+        blob.assign(1500 + frame % 3000,
+                    static_cast<char>('a' + frame % 26));  // grows the WAL to checkpoints
         store->setString("blob", blob);
         store->commit();
         if (store->dirty()) ::_exit(3);
@@ -450,7 +508,8 @@ TEST(PrefsCrash, KilledAtRandomMomentsNeverCorruptsOrLosesCommittedFrames) {
         };
         const auto killAt = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs(rng));
         while (std::chrono::steady_clock::now() < killAt) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                killAt - std::chrono::steady_clock::now());
             readReports(static_cast<int>(left.count()));
         }
         ::kill(pid, SIGKILL);

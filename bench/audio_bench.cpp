@@ -1,10 +1,11 @@
 // Mixer cost: 64 voices playing at once with pitch, as a share of one core (the time to
-// mix a block over the block's own duration), and the per-frame hand-off of 64 sources
-// in a world with heap allocations counted. Also the frame cost of the animation module
-// (clips, cross-fades, animators, events) with its allocations.
+// mix a block over the block's own duration), and the per-frame hand-off of 64 sources,
+// 2D and spatial, in a world with heap allocations counted. Also the frame cost of the
+// animation module (clips, cross-fades, animators, events) with its allocations.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -99,6 +100,42 @@ void BM_SourcesFrame(benchmark::State& state) {
     state.counters["voices"] = AudioSystem::of(world).voicesInUse();
 }
 BENCHMARK(BM_SourcesFrame);
+
+// The same 64 sources made spatial, spread round a listener that turns every frame: each
+// voice's two gains are worked out again and handed to the mixer every frame.
+void BM_SpatialSourcesFrame(benchmark::State& state) {
+    log::setMinLevel(log::Level::Warn);
+    World world;
+    auto clip = audio::sounds().get(audio::sound::menuMusic);
+    for (int i = 0; i < kVoices; ++i) {
+        GameObject& g = world.createObject(world.activeScene(), "Speaker");
+        const float a = 6.2831853f * static_cast<float>(i) / kVoices;
+        g.transform().setPosition({std::cos(a) * (2.0f + static_cast<float>(i)), 0, std::sin(a) * 10.0f});
+        auto* s = g.addComponent<AudioSource>();
+        s->clip = clip;
+        s->loop = true;
+        s->spatial = true;
+        s->pitch = pitchOf(i);
+        s->play();
+    }
+    float yaw = 0;
+    AudioSystem& audio = AudioSystem::of(world);
+    audio.setListenerSource([&yaw] {
+        return audio::ListenerPose{{0, 1.7f, 0}, {std::cos(yaw), 0, -std::sin(yaw)}};
+    });
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 60.0);
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        yaw += 0.01f;
+        world.step(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+    state.counters["voices"] = audio.voicesInUse();
+}
+BENCHMARK(BM_SpatialSourcesFrame);
 
 // 100 objects with a looping clip (position, rotation, an event each pass), 100 with an
 // animator that flips between two states on a bool, cross-fading.

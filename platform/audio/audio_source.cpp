@@ -97,6 +97,7 @@ void AudioSource::playClipAtPoint(AudioClipRef clip, glm::vec3 position, float v
     auto* source = g.addComponent<AudioSource>();
     if (!source) return;
     source->playOnAwake = false;
+    source->spatial = true;
     source->volume = volume;
     source->clip = std::move(clip);
     source->destroyWhenDone_ = true;

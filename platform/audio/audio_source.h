@@ -1,8 +1,12 @@
 #pragma once
 // A component that plays clips: one main voice (play/stop/pause, optionally looping)
-// plus any number of overlapping one-shots. Volume, pitch, mute and loop are read at
-// the end of every frame while something plays, so changing them takes effect at once.
-// Sources play in 2D: position only matters for where playClipAtPoint's object sits.
+// plus any number of overlapping one-shots. Volume, pitch, mute, loop and (for a spatial
+// source) its position are read at the end of every frame while something plays, so
+// changing them takes effect at once.
+//
+// A source plays in 2D (the same in both ears, wherever it is) unless `spatial` is set:
+// then it fades with its distance from the listener (the main camera) and pans to the
+// side it is on (see spatial.h). playClipAtPoint's sources are spatial.
 
 #include <glm/vec3.hpp>
 
@@ -25,6 +29,9 @@ public:
     bool loop = false;        // the main voice starts over at its end
     bool mute = false;        // silent, but keeps playing
     bool playOnAwake = true;  // play() each time the source is enabled
+    bool spatial = false;     // heard from where it is (below), not in 2D
+    float minDistance = 1;    // world units: full volume up to here
+    float maxDistance = 500;  // the fade stops here (at minDistance / maxDistance)
 
     // Plays `clip` from its beginning (also when it is already playing or paused).
     void play();
@@ -42,8 +49,8 @@ public:
     // Seconds into the main voice's clip; 0 when it is not playing.
     double time() const;
 
-    // Plays `clip` at `position` on a temporary object that destroys itself when the
-    // clip has finished.
+    // Plays `clip` at `position` as a spatial sound, at `volume` times the roll-off, on a
+    // temporary object that destroys itself when the clip has finished.
     static void playClipAtPoint(AudioClipRef clip, glm::vec3 position, float volume = 1);
 
 protected:

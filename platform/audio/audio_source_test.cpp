@@ -12,6 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/system_order.h"
+#include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 
 using namespace platform;
@@ -216,6 +217,61 @@ TEST(AudioSource, ClipAtPointFreesItselfWhenDone) {
     s.h.step(2);
     EXPECT_FALSE(ref) << "destroyed once the clip ended";
     Time::setTimeScale(1);
+}
+
+// A sound at a point fades and pans for the main camera; 2D sources do not.
+TEST(AudioSource, ClipsAtAPointAreHeardFromTheMainCamera) {
+    Harness h;
+    GameObject* eye = nullptr;
+    AudioSource* music = nullptr;
+    h.loadBuilt("Room", [&](SceneBuilder& b) {
+        eye = &b.object("Eye").setTag(kMainCameraTag);
+        eye->add<render::Camera>();
+        music = &b.object("Music").at({40, 0, 0}).add<AudioSource>();
+        music->playOnAwake = false;
+        music->clip = clipOf(2.0, 0.25f);
+    });
+    auto& device = dynamic_cast<audio::SilentAudioDevice&>(AudioSystem::of(h.world()).device());
+    auto lastFrame = [&] {
+        const auto& block = device.lastBlock();
+        return glm::vec2(block[block.size() - 2], block.back());
+    };
+    const float far = 1 - audio::kPanDepth;
+    // A door 4 units to the right at full volume: a quarter, mostly in the right ear.
+    AudioSource::playClipAtPoint(clipOf(1.0, 0.5f), {4, 0, 0}, 1);
+    h.step();
+    EXPECT_NEAR(lastFrame().x, 0.5f * 0.25f * far, 1e-5f);
+    EXPECT_NEAR(lastFrame().y, 0.5f * 0.25f, 1e-5f);
+    // The player turns round: the door is on the left now (after the gain glide).
+    eye->transform().setRotation(math::euler(0, 180, 0));
+    h.step(2);
+    EXPECT_NEAR(lastFrame().x, 0.5f * 0.25f, 1e-5f);
+    EXPECT_NEAR(lastFrame().y, 0.5f * 0.25f * far, 1e-5f);
+    // The caller's volume scales what is heard.
+    h.step(60);  // the door's clip is over
+    AudioSource::playClipAtPoint(clipOf(1.0, 0.5f), {0, 0, 2}, 0.5f);
+    h.step();
+    EXPECT_NEAR(lastFrame().x, 0.5f * 0.5f * 0.5f, 1e-5f);
+    EXPECT_NEAR(lastFrame().y, 0.5f * 0.5f * 0.5f, 1e-5f);
+    // A 2D source far away plays as loud as ever, in both ears.
+    h.step(60);
+    music->play();
+    h.step();
+    EXPECT_EQ(lastFrame(), glm::vec2(0.25f, 0.25f));
+    // Made spatial, it follows its object.
+    music->spatial = true;
+    music->minDistance = 10;
+    h.step(2);
+    EXPECT_NEAR(lastFrame().x, 0.25f * 0.25f, 1e-5f) << "40 units to the turned camera's left";
+    EXPECT_NEAR(lastFrame().y, 0.25f * 0.25f * far, 1e-5f);
+    music->transform().setPosition({0, 0, -20});
+    h.step(2);
+    EXPECT_NEAR(lastFrame().x, 0.25f * 0.5f, 1e-5f) << "20 units ahead of the turned camera";
+    EXPECT_NEAR(lastFrame().y, 0.25f * 0.5f, 1e-5f);
+    // Without a camera a spatial sound plays as a 2D one.
+    destroy(*eye);
+    h.step(3);
+    EXPECT_EQ(lastFrame(), glm::vec2(0.25f, 0.25f));
 }
 
 TEST(AudioSource, EnginePauseSilencesAndHoldsPlayback) {

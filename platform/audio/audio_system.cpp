@@ -50,7 +50,12 @@ int AudioSystem::voicesInUse() const {
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.inUse; }));
 }
 
-audio::VoiceParams AudioSystem::paramsFor(const Slot& s) const {
+std::optional<audio::ListenerPose> AudioSystem::listener() const {
+    return listenerSource_ ? listenerSource_() : std::nullopt;
+}
+
+audio::VoiceParams AudioSystem::paramsFor(const Slot& s,
+                                          const std::optional<audio::ListenerPose>& listener) const {
     audio::VoiceParams p;
     const AudioSource* src = s.owner;
     // A NaN here would poison the whole mix, not just this voice: such a voice is silent.
@@ -58,6 +63,12 @@ audio::VoiceParams AudioSystem::paramsFor(const Slot& s) const {
     const float scale = std::isfinite(s.volumeScale) ? s.volumeScale : 0.f;
     const float gain = src && !src->mute ? std::clamp(volume, 0.f, 1.f) * std::max(0.f, scale) : 0.f;
     p.gainL = p.gainR = gain;
+    if (src && src->spatial && listener && gain > 0) {
+        const audio::StereoGains g =
+            audio::spatialGains(src->transform().position(), *listener, src->minDistance, src->maxDistance);
+        p.gainL *= g.left;
+        p.gainR *= g.right;
+    }
     const float rawPitch = src && std::isfinite(src->pitch) ? src->pitch : 1.f;
     const float pitch = std::clamp(rawPitch, AudioSource::kMinPitch, AudioSource::kMaxPitch);
     const double rate = s.clip ? s.clip->sampleRate() : audio::kOutputRate;
@@ -97,7 +108,7 @@ int AudioSystem::startVoice(AudioSource& source, AudioClipRef clip, bool oneShot
     s.paused = false;
     s.volumeScale = volumeScale;
     s.frame = 0;
-    s.sent = paramsFor(s);
+    s.sent = paramsFor(s, source.spatial ? listener() : std::nullopt);
     pending_.push_back({Pending::Start, voice, s.serial, s.clip, s.sent});
     return voice;
 }
@@ -193,11 +204,13 @@ void AudioSystem::collect() {
 }
 
 void AudioSystem::endFrame() {
-    // Settings changed this frame reach the voices now.
+    // Settings changed this frame reach the voices now; spatial ones also follow their
+    // sources and the listener.
+    const std::optional<audio::ListenerPose> heardFrom = listener();
     for (int i = 0; i < audio::kMaxVoices; ++i) {
         Slot& s = slots_[i];
         if (!s.inUse) continue;
-        const audio::VoiceParams p = paramsFor(s);
+        const audio::VoiceParams p = paramsFor(s, heardFrom);
         if (p.gainL != s.sent.gainL || p.gainR != s.sent.gainR || p.step != s.sent.step ||
             p.loop != s.sent.loop || p.paused != s.sent.paused) {
             s.sent = p;

@@ -8,12 +8,15 @@
 // engine (bare World tests) the first AudioSource installs one with a silent device.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "platform/audio/spatial.h"
 #include "platform/core/system.h"
 
 namespace platform {
@@ -32,6 +35,13 @@ public:
 
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);  // clamped to 0..1
+    // Where spatial sources are heard from, asked once per frame: whoever owns cameras
+    // sets it (the engine: the main camera). With none, or while it gives nothing (no
+    // camera), spatial sources play as 2D ones.
+    using ListenerSource = std::function<std::optional<audio::ListenerPose>()>;
+    void setListenerSource(ListenerSource source) { listenerSource_ = std::move(source); }
+    std::optional<audio::ListenerPose> listener() const;
+
     // Engine pause (app backgrounded, ad overlay): silence, voices held.
     void setPaused(bool paused);
     bool paused() const { return mixer_.paused(); }
@@ -78,7 +88,7 @@ private:
         audio::VoiceParams params;
     };
 
-    audio::VoiceParams paramsFor(const Slot& s) const;
+    audio::VoiceParams paramsFor(const Slot& s, const std::optional<audio::ListenerPose>& listener) const;
     void release(int voice, bool sendStop);
     void flush();
     void collect();
@@ -92,6 +102,7 @@ private:
     std::uint32_t nextSerial_ = 1;
     int nextSlot_ = 0;
     float listenerVolume_ = 1;
+    ListenerSource listenerSource_;
     double pausedDelta_ = -1;  // >= 0: this frame is a paused one of that length
     bool warnedFull_ = false;
     bool warnedBacklog_ = false;

@@ -6,6 +6,7 @@
 #include "platform/core/system_order.h"
 #include "platform/engine/engine.h"
 #include "platform/pointer/pointer_router.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/services/services.h"
@@ -46,8 +47,15 @@ void installModules(Engine& engine) {
         engine.addBackend(std::make_unique<render::GlRenderer>(), systemOrder::kRender);
 
     // Audio: the SDL output device in the app (silent if it will not open), silent headless.
+    // Spatial sounds are heard from the main camera.
     auto audio = std::make_unique<AudioSystem>(engine.world(), !engine.headless());
     AudioSystem* audioSystem = audio.get();
+    audioSystem->setListenerSource([]() -> std::optional<audio::ListenerPose> {
+        const render::Camera* camera = render::Camera::main();
+        if (!camera) return std::nullopt;
+        const Transform& t = camera->transform();
+        return audio::ListenerPose{t.position(), t.right()};
+    });
     engine.pausedChanged().add([audioSystem](bool paused) { audioSystem->setPaused(paused); });
     engine.addBackend(std::move(audio), systemOrder::kAudio);
 

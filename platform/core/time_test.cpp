@@ -316,10 +316,13 @@ TEST(SceneLoads, ImmediateLoadOrderAndLastRequestWins) {
     h.step();
     gOrder.clear();
     h.world().scenes().sceneLoaded().add([](Scene& s) { gOrder.push_back("loaded:" + s.name()); });
+    EXPECT_FALSE(SceneManager::isLoadPending());
     SceneManager::loadScene(1);
     SceneManager::loadScene("Two");
     EXPECT_EQ(h.activeSceneName(), "Zero") << "applied at the end of the frame";
+    EXPECT_TRUE(SceneManager::isLoadPending());
     h.step();
+    EXPECT_FALSE(SceneManager::isLoadPending());
     EXPECT_EQ(gOrder, (std::vector<std::string>{"ZeroObj.destroy", "TwoObj.awake", "loaded:Two"}));
     h.step();
     EXPECT_EQ(gOrder.back(), "TwoObj.start");
@@ -332,6 +335,7 @@ TEST(SceneLoads, UnknownSceneIsAnErrorLineAndNoLoad) {
     SceneManager::loadScene("Nowhere");
     SceneManager::loadScene(7);
     EXPECT_EQ(SceneManager::loadSceneAsync("Nowhere"), nullptr);
+    EXPECT_FALSE(SceneManager::isLoadPending());
     h.step(2);
     EXPECT_EQ(h.activeSceneName(), "Zero");
     EXPECT_TRUE(h.logged("Nowhere"));
@@ -348,10 +352,12 @@ TEST(SceneLoads, BackgroundLoadReportsProgressAndIsDoneWhenActiveAndCanBeReplace
         EXPECT_GE(op->progress(), last);
         last = op->progress();
         EXPECT_EQ(h.activeSceneName(), "Zero");
+        EXPECT_TRUE(SceneManager::isLoadPending()) << "frame " << frames;
         h.step();
         ++frames;
     }
     EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(SceneManager::isLoadPending());
     EXPECT_EQ(h.activeSceneName(), "One") << "done means the new scene is active";
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_GT(frames, 5) << "spread over frames so bars move";

@@ -25,6 +25,9 @@ int SceneManager::sceneCountInBuildSettings() {
 int SceneManager::buildIndexOf(std::string_view name) {
     return World::current().scenes().indexOf(name);
 }
+bool SceneManager::isLoadPending() {
+    return World::current().scenes().hasPendingLoad();
+}
 Event<Scene&>& SceneManager::sceneLoaded() {
     return World::current().scenes().sceneLoaded();
 }

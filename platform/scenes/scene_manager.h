@@ -24,6 +24,9 @@ public:
     [[nodiscard]] static Scene& activeScene();
     [[nodiscard]] static int sceneCountInBuildSettings();
     [[nodiscard]] static int buildIndexOf(std::string_view name);  // -1 when unknown
+    // True from a load request until its scene is active: a load asked for this frame (to
+    // be applied at its end) or a background load still running.
+    [[nodiscard]] static bool isLoadPending();
     // Raised after a new scene was built and woken, before its starts run.
     static Event<Scene&>& sceneLoaded();
 };

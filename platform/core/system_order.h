@@ -17,6 +17,8 @@ inline constexpr int kUiEvents = 10;
 inline constexpr int kPointer = 15;
 // physics: every scene's world, after fixedUpdate [fixedStep]
 inline constexpr int kPhysics = 20;
+// nav: every scene's crowd moves its agents toward this frame's destinations [afterRoutines]
+inline constexpr int kNavigation = 30;
 // anim: clip animation and animators, before tweens [afterRoutines]
 inline constexpr int kAnimation = 40;
 // tween: eased values, transforms, colours [afterRoutines]

@@ -189,7 +189,6 @@ private:
 // Steps every scene's crowd once per frame, after update and the routines.
 class NavSystem : public System {
 public:
-    static constexpr int kOrder = 40;
     ~NavSystem() override;
     void afterRoutines() override;
 

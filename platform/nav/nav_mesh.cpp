@@ -10,6 +10,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "platform/core/system_order.h"
 #include "platform/nav/detour.h"
 
 #include "platform/core/world.h"
@@ -102,7 +103,7 @@ struct Owned {
 }  // namespace
 
 NavMesh::NavMesh(Scene& scene)
-    : scene_(scene), system_(&scene.world().ensureSystem<NavSystem>(NavSystem::kOrder)) {
+    : scene_(scene), system_(&scene.world().ensureSystem<NavSystem>(systemOrder::kNavigation)) {
     system_->meshes_.push_back(this);
 }
 

@@ -30,8 +30,11 @@ namespace platform {
 
 inline constexpr int kAllLayers = -1;
 inline constexpr float kInfinity = 3.4e38f;
-// The layer whose colliders pointer rays skip.
+// The layer whose colliders pointer rays, and queries given no mask, skip.
 inline constexpr int kIgnoreRaycastLayer = 2;
+// Every layer but kIgnoreRaycastLayer: the mask of a query given none (the default ray
+// layers a weapon casts against). Pass kAllLayers to see that layer too.
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 struct RaycastHit {
     glm::vec3 point{0};
@@ -43,30 +46,37 @@ struct RaycastHit {
 };
 
 // Scene queries over every loaded scene. Triggers are skipped unless asked for; a cast
-// never reports a collider it starts inside; layerMask bit n selects layer n.
+// never reports a collider it starts inside; layerMask bit n selects layer n, and a query
+// given no mask sees kDefaultRaycastLayers.
 namespace Physics {
 
 [[nodiscard]] std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                float maxDistance = kInfinity,
+                                                int layerMask = kDefaultRaycastLayers,
                                                 bool hitTriggers = false);
 // Every hit, nearest first (one per collider).
 [[nodiscard]] std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction,
-                                                 float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                 float maxDistance = kInfinity,
+                                                 int layerMask = kDefaultRaycastLayers,
                                                  bool hitTriggers = false);
 // A sphere of `radius` swept from `origin`; the hit point is on the collider's surface.
 [[nodiscard]] std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                   float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                                   float maxDistance = kInfinity,
+                                                   int layerMask = kDefaultRaycastLayers,
                                                    bool hitTriggers = false);
 // Colliders touching or inside the sphere, in creation order.
-[[nodiscard]] std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers,
+[[nodiscard]] std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius,
+                                                   int layerMask = kDefaultRaycastLayers,
                                                    bool hitTriggers = false);
-[[nodiscard]] bool checkSphere(glm::vec3 centre, float radius, int layerMask = kAllLayers,
+[[nodiscard]] bool checkSphere(glm::vec3 centre, float radius, int layerMask = kDefaultRaycastLayers,
                                bool hitTriggers = false);
 
 // 2D tests against the 2D colliders (z ignored). Triggers count, as in 2D engines.
-[[nodiscard]] Collider* overlapPoint2D(glm::vec2 point, int layerMask = kAllLayers);
-[[nodiscard]] std::vector<Collider*> overlapPointAll2D(glm::vec2 point, int layerMask = kAllLayers);
-[[nodiscard]] Collider* overlapCircle2D(glm::vec2 centre, float radius, int layerMask = kAllLayers);
+[[nodiscard]] Collider* overlapPoint2D(glm::vec2 point, int layerMask = kDefaultRaycastLayers);
+[[nodiscard]] std::vector<Collider*> overlapPointAll2D(glm::vec2 point,
+                                                       int layerMask = kDefaultRaycastLayers);
+[[nodiscard]] Collider* overlapCircle2D(glm::vec2 centre, float radius,
+                                        int layerMask = kDefaultRaycastLayers);
 
 // The layer collision matrix: pairs of bodies on ignored layers neither touch nor
 // raise events (queries are unaffected).

@@ -2,6 +2,7 @@
 // fixed delta (one physics step per frame).
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -545,6 +546,66 @@ TEST_F(PhysicsTest, RaycastCases) {
     EXPECT_FALSE(Physics::raycast({0, 0, -10}, {0, nan, 1}));
     EXPECT_FALSE(Physics::sphereCast({nan, 0, -10}, 1, {0, 0, 1}));
     EXPECT_FALSE(Physics::checkSphere({0, nan, 0}, 1));
+}
+
+TEST_F(PhysicsTest, QueriesGivenNoMaskSkipTheIgnoreRaycastLayer) {
+    // A 3D and a 2D crate on the ignore-raycast layer in front of their kin on layer 0.
+    GameObject& hidden = make("Hidden", {0, 0, 5});
+    hidden.setLayer(kIgnoreRaycastLayer);
+    box(hidden);
+    box(make("Seen", {0, 0, 10}));
+    GameObject& flat = make("Flat", {20, 0, 0});
+    flat.setLayer(kIgnoreRaycastLayer);
+    flat.addComponent<BoxCollider2D>();
+    struct Query {
+        const char* what;
+        std::function<std::string(int mask, bool defaulted)> first;  // the name found, or ""
+    };
+    auto name = [](const Collider* c) { return c ? c->gameObject().name() : std::string(); };
+    const Query queries[] = {
+        {"raycast",
+         [&](int m, bool d) {
+             auto h =
+                 d ? Physics::raycast({0, 0, 0}, {0, 0, 1}) : Physics::raycast({0, 0, 0}, {0, 0, 1}, 50, m);
+             return h ? name(h->collider) : "";
+         }},
+        {"raycastAll",
+         [&](int m, bool d) {
+             auto h = d ? Physics::raycastAll({0, 0, 0}, {0, 0, 1})
+                        : Physics::raycastAll({0, 0, 0}, {0, 0, 1}, 50, m);
+             return h.empty() ? "" : name(h[0].collider);
+         }},
+        {"sphereCast",
+         [&](int m, bool d) {
+             auto h = d ? Physics::sphereCast({0, 0, 0}, 0.2f, {0, 0, 1})
+                        : Physics::sphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, 50, m);
+             return h ? name(h->collider) : "";
+         }},
+        {"overlapSphere",
+         [&](int m, bool d) {
+             auto h = d ? Physics::overlapSphere({0, 0, 5}, 1) : Physics::overlapSphere({0, 0, 5}, 1, m);
+             return h.empty() ? "" : name(h[0]);
+         }},
+        {"checkSphere",
+         [&](int m, bool d) {
+             return (d ? Physics::checkSphere({0, 0, 5}, 1) : Physics::checkSphere({0, 0, 5}, 1, m))
+                        ? "Hidden"
+                        : "";
+         }},
+        {"overlapPoint2D",
+         [&](int m, bool d) {
+             return name(d ? Physics::overlapPoint2D({20, 0}) : Physics::overlapPoint2D({20, 0}, m));
+         }},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.what);
+        const std::string defaulted = q.first(0, true), all = q.first(kAllLayers, false);
+        EXPECT_NE(defaulted, "Hidden");
+        EXPECT_NE(defaulted, "Flat");
+        EXPECT_TRUE(all == "Hidden" || all == "Flat") << "all layers: " << all;
+        EXPECT_EQ(q.first(kDefaultRaycastLayers, false), defaulted) << "the default is the named mask";
+    }
+    EXPECT_EQ(name(Physics::raycast({0, 0, 0}, {0, 0, 1})->collider), "Seen");
 }
 
 TEST_F(PhysicsTest, RaycastAllIsSortedAndHitTransformsAreBodies) {

@@ -26,7 +26,7 @@ class PhysicsRaycaster : public Component {
 public:
     // Layers whose colliders take UI events (bit n: layer n), and'ed with the camera's
     // culling mask. By default every layer but the ignore-raycast one.
-    int eventMask = ~(1 << kIgnoreRaycastLayer);
+    int eventMask = kDefaultRaycastLayers;
 
     // The camera on its object (null when there is none: the raycaster casts nothing).
     [[nodiscard]] render::Camera* eventCamera() const;

@@ -94,8 +94,7 @@ PointerRouter::Cached& PointerRouter::withCollider(glm::vec2 screen) {
     const std::optional<PointerRay> ray = rayFrom(screen);
     if (!ray) return c;
     ++stats_.colliderRaycasts;
-    const int mask = ~(1 << kIgnoreRaycastLayer);
-    if (auto hit = Physics::raycast(ray->origin, ray->direction, rayLength, mask, true)) {
+    if (auto hit = Physics::raycast(ray->origin, ray->direction, rayLength, kDefaultRaycastLayers, true)) {
         c.collider = hit->collider;
         c.worldPoint = hit->point;
     }

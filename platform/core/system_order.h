@@ -8,7 +8,8 @@ namespace platform::systemOrder {
 
 // engine: this frame's input state, before anything reads it [beginFrame]
 inline constexpr int kInput = 0;
-// touch: the on-screen sticks and buttons read this frame's touches [beginFrame]
+// touch: the on-screen sticks and buttons read this frame's touches; notes which mouse
+// presses landed on UI [beginFrame, afterRoutines]
 inline constexpr int kTouchControls = 5;
 // ui: the UI event system; the pointer router drives it [no hooks]
 inline constexpr int kUiEvents = 10;

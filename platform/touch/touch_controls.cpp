@@ -41,13 +41,30 @@ bool anyButton(F&& pred) {
     return false;
 }
 
-// The left mouse button's press is on a control when the touch it makes (at the mouse's
-// position) is held by one.
-bool mouseOnControl() {
-    glm::vec2 mouse = Input::mousePosition();
-    for (const Touch& t : Input::touches())
-        if (t.position == mouse && TouchControls::touchOnControl(t.fingerId)) return true;
-    return false;
+bool mouseOverUiNow() {
+    const ui::EventSystem* events = ui::EventSystem::current();
+    return events && events->isPointerOverUi(ui::kMousePointerId);
+}
+
+// Whether mouse button `button`'s press is the UI's. The left button's press is when the
+// touch it makes (at the mouse's position) is; another button's when the mouse was over
+// UI as it went down.
+bool mousePressOnUi(int button) {
+    if (button == 0) {
+        const glm::vec2 mouse = Input::mousePosition();
+        for (const Touch& t : Input::touches())
+            if (t.position == mouse && TouchControls::touchOnUi(t.fingerId)) return true;
+        return false;
+    }
+    if (Input::getMouseButtonDown(button)) return mouseOverUiNow();
+    const TouchControlsSystem* sys = TouchControlsSystem::current();
+    return sys && sys->mousePressOnUi(button);
+}
+
+// Later frames of a press of a button other than the left ask the system what it noted.
+void watchMouseButtons(int button) {
+    if (button <= 0 || button >= mouseButtonCount) return;
+    if (World* w = World::tryCurrent()) TouchControlsSystem::of(*w);
 }
 
 }  // namespace
@@ -84,13 +101,15 @@ bool TouchControls::keyHeld(Key key) {
 }
 
 bool TouchControls::pointerButtonPressedThisFrame(int button) {
-    if (Input::getMouseButtonDown(button) && !(button == 0 && mouseOnControl())) return true;
+    watchMouseButtons(button);
+    if (Input::getMouseButtonDown(button) && !mousePressOnUi(button)) return true;
     return button >= 0 &&
            anyButton([&](const TouchButton& b) { return b.pointerButton == button && b.pressedThisFrame(); });
 }
 
 bool TouchControls::pointerButtonHeld(int button) {
-    if (Input::getMouseButton(button) && !(button == 0 && mouseOnControl())) return true;
+    watchMouseButtons(button);
+    if (Input::getMouseButton(button) && !mousePressOnUi(button)) return true;
     return button >= 0 &&
            anyButton([&](const TouchButton& b) { return b.pointerButton == button && b.held(); });
 }
@@ -109,17 +128,23 @@ bool TouchControls::touchOnControl(int fingerId) {
     return false;
 }
 
+bool TouchControls::touchOnUi(int fingerId) {
+    if (touchOnControl(fingerId)) return true;
+    const ui::EventSystem* events = ui::EventSystem::current();
+    return events && events->isPressOverUi(fingerId);
+}
+
 int TouchControls::activeTouchCount() {
     int n = 0;
     for (const Touch& t : Input::touches())
-        if (!touchOnControl(t.fingerId)) ++n;
+        if (!touchOnUi(t.fingerId)) ++n;
     return n;
 }
 
 Touch TouchControls::touchAt(int index) {
     int n = 0;
     for (const Touch& t : Input::touches()) {
-        if (touchOnControl(t.fingerId)) continue;
+        if (touchOnUi(t.fingerId)) continue;
         if (n++ == index) return t;
     }
     log::warn("touch controls: touchAt({}) with {} touches", index, n);
@@ -186,6 +211,15 @@ TouchControlsSystem* TouchControlsSystem::current() {
 
 TouchControlsSystem& TouchControlsSystem::of(World& world) {
     return world.ensureSystem<TouchControlsSystem>(systemOrder::kTouchControls);
+}
+
+void TouchControlsSystem::afterRoutines() {
+    for (int b = 1; b < mouseButtonCount; ++b)
+        if (Input::getMouseButtonDown(b)) pressOnUi_[static_cast<std::size_t>(b)] = mouseOverUiNow();
+}
+
+bool TouchControlsSystem::mousePressOnUi(int button) const {
+    return button > 0 && button < mouseButtonCount && pressOnUi_[static_cast<std::size_t>(button)];
 }
 
 void TouchControlsSystem::beginFrame() {

@@ -13,8 +13,12 @@
 // - keys: the keyboard, or an on-screen button that stands for the key (E interact, C
 //   crouch...).
 // - pointer buttons: the mouse buttons, or an on-screen button that stands for one (fire =
-//   0, zoom = 1). A press that lands on an on-screen control is the control's: it is not also
-//   a left click, and its touch is left out of activeTouchCount()/touchAt().
+//   0, zoom = 1). A press that lands on an on-screen control, or on any other UI raycast
+//   target (a pause button, a dialog, a result screen's buttons), is the UI's, not the
+//   world's: it is not a mouse press here, and its touch is left out of
+//   activeTouchCount()/touchAt(), for as long as it is held and in the frame it ends. (The
+//   UI sees presses in frame step 4: in fixedUpdate of the press's own frame it is not
+//   known yet.)
 // - named axes: a registered virtual axis (an on-screen stick publishes two) while it is not
 //   0, else the desktop defaults of VirtualAxes; with the cursor locked, "Mouse X"/"Mouse Y"
 //   follow the relative mouse motion of the window.
@@ -23,6 +27,7 @@
 // Cursor: shown/hidden and locked (SDL relative mouse mode). Without a window (headless) the
 // state is recorded and a log line says there is no cursor to change.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +87,9 @@ public:
 
     // True when touch `fingerId` is held by (or was released this frame from) an on-screen control.
     static bool touchOnControl(int fingerId);
+    // True when touch `fingerId` is the UI's: on an on-screen control, or its press began
+    // over a UI raycast target.
+    static bool touchOnUi(int fingerId);
 
     // The same queries under the names the game code uses.
     static bool ButtonPressedThisFrame(std::string_view name) { return buttonPressedThisFrame(name); }
@@ -111,6 +119,10 @@ public:
     static TouchControlsSystem* current();
 
     void beginFrame() override;
+    // Notes which mouse buttons other than the left went down over UI this frame.
+    void afterRoutines() override;
+    // Whether the press of mouse button `button` (1..) now held began over UI.
+    bool mousePressOnUi(int button) const;
 
     void add(TouchButton& button);
     void remove(TouchButton& button);
@@ -125,6 +137,7 @@ private:
     std::vector<Ref<TouchButton>> buttons_;
     std::vector<Ref<TouchJoystick>> sticks_;
     glm::vec2 relative_{0};
+    std::array<bool, mouseButtonCount> pressOnUi_{};
 };
 
 // An on-screen button. Put it on a UI object with a raycast-target graphic; it takes the

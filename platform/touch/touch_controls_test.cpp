@@ -6,10 +6,17 @@
 #include <functional>
 #include <vector>
 
+#include "platform/physics/collider.h"
+#include "platform/pointer/physics_raycaster.h"
+#include "platform/render/camera.h"
 #include "platform/testing/harness.h"
 #include "platform/time/time.h"
 #include "platform/touch/touch_controls.h"
+#include "platform/ui/builder.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/style.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -50,6 +57,17 @@ protected:
                  .position = {-300, 300}},
             };
             controls = platform::buildTouchControls(b, layout);
+            // The game's own HUD: a pause button at the top and a caption that only shows.
+            auto& hud = platform::ui::canvas(b, "Hud", 5);
+            pause = &platform::ui::style::button(hud.gameObject(), "PauseButton", "Pause");
+            platform::ui::rect(*pause).at({0, 290});
+            caption = &platform::ui::style::text(hud.gameObject(), "Caption", "Find the key", 32);
+            caption->raycastTarget = false;
+            // A world whose colliders take UI events too: a hit there is still the world's.
+            auto& eye = b.object("Eye").setTag(platform::kMainCameraTag);
+            eye.add<platform::render::Camera>();
+            eye.add<platform::pointer::PhysicsRaycaster>();
+            b.object("Wall").at({0, 0, 10}).add<platform::BoxCollider>().setSize({100, 100, 1});
             probe = &b.object("Probe").add<Probe>();
         });
     }
@@ -72,6 +90,8 @@ protected:
 
     Harness h;
     platform::TouchControlsHandles controls;
+    platform::ui::Button* pause = nullptr;
+    platform::ui::Text* caption = nullptr;
     Probe* probe = nullptr;
 };
 
@@ -159,6 +179,73 @@ TEST_F(TouchControlsFixture, PressedThisFrameIsTrueInExactlyOneFrame) {
     EXPECT_EQ(probe->hits[Pointer0], (Frames{fireFrame, clickFrame}));  // taps on Jump and E are not clicks
     EXPECT_EQ(probe->hits[Pause], Frames{pauseFrame});
     EXPECT_EQ(probe->hits[JumpHeld], Frames{jumpFrame});
+}
+
+TEST_F(TouchControlsFixture, PressesOnAnyUiAreTheUisNotTheWorlds) {
+    // A tap on the pause button must not also fire the gun, a right click on it must not
+    // zoom, and a finger on it is no camera drag; a caption that only shows blocks nothing,
+    // and neither does the wall behind it, though its collider takes UI events.
+    int paused = 0;
+    pause->onClick.add([&paused] { ++paused; });
+    probe->queries = {
+        [] { return TouchControls::pointerButtonPressedThisFrame(0); },
+        [] { return TouchControls::pointerButtonPressedThisFrame(1); },
+        [] { return TouchControls::pointerButtonHeld(1); },
+        [] { return TouchControls::activeTouchCount() > 0; },
+    };
+    enum { Fire, Zoom, ZoomHeld, Touching };
+    using Frames = std::vector<std::int64_t>;
+    auto frame = [] { return platform::Time::frameCount(); };
+    auto forget = [&] {
+        for (auto& frames : probe->hits) frames.clear();
+    };
+    const glm::vec2 onPause = centreOf(*pause), onCaption = centreOf(*caption), world{900, 500};
+
+    tapAt(onPause);
+    EXPECT_EQ(paused, 1);
+    const auto captionTap = tapAt(onCaption);
+    EXPECT_EQ(probe->hits[Fire], Frames{captionTap});
+    EXPECT_EQ(probe->hits[Touching], (Frames{captionTap, captionTap + 1})) << "began and ended";
+    forget();
+
+    h.click(1, onPause);
+    h.click(1, world);
+    EXPECT_EQ(probe->hits[Zoom], Frames{frame() - 1}) << "only the click off the UI zooms";
+    forget();
+    // A right press that began on the button stays the UI's off it; one that began in the
+    // world stays the world's over it.
+    h.mouseDown(1, onPause);
+    h.step();
+    h.move(world);
+    h.step(2);
+    h.mouseUp(1, world);
+    h.step();
+    EXPECT_TRUE(probe->hits[ZoomHeld].empty());
+    h.mouseDown(1, world);
+    h.step();
+    h.move(onPause);
+    h.step(2);
+    EXPECT_EQ(probe->hits[ZoomHeld].size(), 3u);
+    h.mouseUp(1, onPause);
+    h.step();
+    forget();
+
+    // Fingers likewise, dragged across: the press decides, in every frame of the touch.
+    struct Drag {
+        glm::vec2 from, to;
+        std::size_t worldFrames;
+    };
+    for (const Drag& d : {Drag{onPause, world, 0}, Drag{world, onPause, 3}}) {
+        forget();
+        h.press(d.from, 1);
+        h.step();
+        h.move(d.to, 1);
+        h.step();
+        h.release(d.to, 1);
+        h.step(2);
+        EXPECT_EQ(probe->hits[Touching].size(), d.worldFrames) << "from " << d.from.x << "," << d.from.y;
+    }
+    EXPECT_EQ(paused, 1) << "a finger that slid onto the button did not click it";
 }
 
 TEST_F(TouchControlsFixture, HeldButtonsAndBoundKeys) {

@@ -130,6 +130,13 @@ bool EventSystem::isPointerOverUi(int pointerId) const {
     return false;
 }
 
+bool EventSystem::isPressOverUi(int pointerId) const {
+    for (const Pointer& p : pointers_)
+        if (p.data.pointerId == pointerId && (p.live || p.seenFrame == Time::frameCount()))
+            return p.data.pressOverUi;
+    return false;
+}
+
 const PointerEventData* EventSystem::pointer(int pointerId) const {
     if (pointerId == kMousePointerId) return &mouse_.data;
     for (const Pointer& p : pointers_)
@@ -180,6 +187,7 @@ void EventSystem::press(PointerEventData& p) {
     p.delta = {0, 0};
     p.pressPosition = p.position;
     p.pointerPressRaycast = p.pointerCurrentRaycast;
+    p.pressOverUi = p.pointerCurrentRaycast.isUi();
     GameObject* over = p.pointerCurrentRaycast.gameObject.get();
 
     // A press on anything that is not the selected object clears the selection; a
@@ -267,6 +275,7 @@ void EventSystem::route(const InputState& input, HitSource& hits) {
                 slot.live = true;
                 p.position = t.position;
                 p.pressed = false;
+                p.pressOverUi = false;
             }
             p.delta = t.position - p.position;
             p.position = t.position;

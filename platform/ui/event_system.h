@@ -70,6 +70,7 @@ struct PointerEventData {
     Ref<GameObject> pointerDrag;      // the drag handler of this press
     std::vector<Ref<GameObject>> hovered;
     bool eligibleForClick = false;
+    bool pressOverUi = false;  // the current (or last) press began over a raycast target
     bool dragging = false;
     bool useDragThreshold = true;
     bool pressed = false;
@@ -158,6 +159,10 @@ public:
         return isPointerOverUi(pointerId);
     }
     [[nodiscard]] bool isPointerOverUi(int pointerId) const;
+    // Whether touch `pointerId`'s press began over a UI raycast target: while it is held
+    // and in the frame it ends, as this frame's pointer step saw it (before that step, a
+    // press of this frame is not known yet). False for the mouse's hover pointer.
+    [[nodiscard]] bool isPressOverUi(int pointerId) const;
     // Raycasts the canvases now, as they were last laid out. For a pointer, ask
     // isPointerOverGameObject instead.
     [[nodiscard]] bool isScreenPointOverUi(glm::vec2 screen) const;

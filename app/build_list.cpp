@@ -7,6 +7,8 @@
 #include "behaviours/scenes/scenes.h"
 #include "birdsort/constants.h"
 #include "birdsort/scenes/scenes.h"
+#include "planetsmash/constants.h"
+#include "planetsmash/scenes/scenes.h"
 #include "platform/log.h"
 #include "shell/constants.h"
 #include "shell/scenes/scenes.h"
@@ -37,8 +39,9 @@ std::vector<Row> rows() {
         {4, shell::kBaseBuildingScene, shell::scenes::placeholderScene("Base Building")},
         {5, shell::kRocketLaunchScene, shell::scenes::placeholderScene("Rocket Launch")},
         {6, tapsmash::SmashConstants::kGameScene, tapsmash::scenes::buildGameScene},
-        {7, shell::kPlanetSelectionScene, shell::scenes::placeholderScene("Planet Smash")},
+        {7, planetsmash::kSelectionScene, planetsmash::scenes::buildSelectionScene},
         {8, tapsmash::SmashConstants::kSplashScene, tapsmash::scenes::buildSplashScene},
+        {9, planetsmash::kGameplayScene, planetsmash::scenes::buildGameplayScene},
         {behaviours::kTapDotBuildIndex, behaviours::kTapDotScene, behaviours::scenes::buildTapDotScene},
         // The horror escape game is not built yet; the games whose exits lead to the
         // start scene reach this stand-in.

@@ -193,10 +193,11 @@ glm::vec2 sphericalUv(glm::vec3 p) {
     return {u, v};
 }
 
-std::shared_ptr<Mesh> meshOf(const Polytope& poly, glm::vec3 centre, int index) {
-    auto mesh = std::make_shared<Mesh>();
-    mesh->name = "Cell " + std::to_string(index);
+// Appends the faces of `poly` (all, or only those inside the ball) to `mesh`, relative to
+// `centre` and lifted `lift` along each face's normal.
+void appendFaces(Mesh& mesh, const Polytope& poly, glm::vec3 centre, bool cracksOnly, float lift) {
     for (const Face& f : poly.faces) {
+        if (cracksOnly && f.outer) continue;
         std::vector<glm::vec3> loop = f.loop;
         // Front faces wind so that cross(b - a, c - a) points out of the solid. The loop's
         // area vector decides, since its first three points may lie almost on a line.
@@ -213,20 +214,19 @@ std::shared_ptr<Mesh> meshOf(const Polytope& poly, glm::vec3 centre, int index) 
         if (uMax - uMin > 0.5f)
             for (glm::vec2& uv : uvs)
                 if (uv.x < 0.5f) uv.x += 1.0f;
-        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
         for (std::size_t i = 0; i < loop.size(); ++i) {
-            mesh->vertices.push_back(loop[i] - centre);
-            mesh->normals.push_back(f.outer ? glm::normalize(loop[i]) : f.normal);
-            mesh->uv.push_back(uvs[i]);
+            mesh.vertices.push_back(loop[i] - centre + f.normal * lift);
+            mesh.normals.push_back(f.outer ? glm::normalize(loop[i]) : f.normal);
+            mesh.uv.push_back(uvs[i]);
         }
         for (std::uint32_t i = 1; i + 1 < loop.size(); ++i) {
-            mesh->indices.push_back(first);
-            mesh->indices.push_back(first + i);
-            mesh->indices.push_back(first + i + 1);
+            mesh.indices.push_back(first);
+            mesh.indices.push_back(first + i);
+            mesh.indices.push_back(first + i + 1);
         }
     }
-    mesh->markDirty();
-    return mesh;
+    mesh.markDirty();
 }
 
 FractureSettings clamped(FractureSettings s) {
@@ -303,18 +303,24 @@ std::vector<FractureCell> fractureSphere(const FractureSettings& asked) {
         glm::vec3 c(0);
         for (glm::vec3 v : corners) c += v;
         cell.centre = corners.empty() ? site : c / static_cast<float>(corners.size());
-        cell.mesh = meshOf(poly, cell.centre, static_cast<int>(i));
+        cell.mesh = std::make_shared<Mesh>();
+        cell.mesh->name = "Cell " + std::to_string(i);
+        appendFaces(*cell.mesh, poly, cell.centre, false, 0);
+        cell.crackMesh = std::make_shared<Mesh>();
+        cell.crackMesh->name = "Cracks " + std::to_string(i);
+        appendFaces(*cell.crackMesh, poly, cell.centre, true, s.crackLift);
         cells.push_back(std::move(cell));
     }
     return cells;
 }
 
 const std::vector<FractureCell>& sharedFracture(const FractureSettings& settings) {
-    using Key = std::tuple<int, float, std::uint64_t, int, int>;
+    using Key = std::tuple<int, float, std::uint64_t, int, int, float>;
     static std::mutex mutex;
     static std::map<Key, std::vector<FractureCell>> made;
-    const Key key{settings.cells, settings.radius, settings.seed, settings.surfaceFacets,
-                  settings.candidatesPerSeed};
+    const Key key{
+        settings.cells,    settings.radius, settings.seed, settings.surfaceFacets, settings.candidatesPerSeed,
+        settings.crackLift};
     std::lock_guard lock(mutex);
     auto it = made.find(key);
     if (it == made.end()) it = made.emplace(key, fractureSphere(settings)).first;

@@ -24,11 +24,16 @@ struct FractureSettings {
     std::uint64_t seed = 1;      // drives the seed points
     int surfaceFacets = 420;     // tangent planes approximating the sphere (at least 20)
     int candidatesPerSeed = 12;  // best-candidate sampling: more spreads the seeds more evenly
+    float crackLift = 0.004f;    // how far the crack faces stand off the cell's own, units
 };
 
 struct FractureCell {
     // Vertices relative to `centre`: place the part object at `centre` (in the ball's space).
     std::shared_ptr<platform::render::Mesh> mesh;
+    // The faces inside the ball only (the cell's side of each crack), lifted `crackLift` off
+    // the cell along their normals: shown where a neighbour has gone, they cover the cell's
+    // own crack faces.
+    std::shared_ptr<platform::render::Mesh> crackMesh;
     glm::vec3 centre{0};     // the cell's vertex centroid, ball space
     glm::vec3 site{0};       // the seed point the cell belongs to, ball space
     bool onSurface = false;  // some face of the cell lies on the ball's surface

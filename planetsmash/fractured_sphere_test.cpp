@@ -67,11 +67,12 @@ TEST(FracturedSphere, CellsAreConvexInsideTheBallAndTileIt) {
 }
 
 TEST(FracturedSphere, OuterFacesShadeAsTheSphereAndMapTheTextureAroundIt) {
-    const float radius = 2.0f;
-    const auto cells = fractureSphere({.cells = 60, .radius = radius, .seed = 5});
+    const float radius = 2.0f, lift = 0.01f;
+    const auto cells = fractureSphere({.cells = 60, .radius = radius, .seed = 5, .crackLift = lift});
     int outerTriangles = 0, innerTriangles = 0;
     for (const FractureCell& cell : cells) {
         const auto& m = *cell.mesh;
+        int cellInner = 0;
         for (std::size_t i = 0; i < m.vertices.size(); ++i) {
             const glm::vec3 p = m.vertices[i] + cell.centre;
             const float u = 0.5f + std::atan2(p.z, p.x) / (2 * std::numbers::pi_v<float>);
@@ -90,10 +91,21 @@ TEST(FracturedSphere, OuterFacesShadeAsTheSphereAndMapTheTextureAroundIt) {
             // A face on a tangent plane of the sphere shades smooth; a crack face shades flat.
             const bool outer = std::abs(glm::dot(face, a) - radius) < 1e-3f;
             (outer ? outerTriangles : innerTriangles)++;
+            cellInner += !outer;
             for (std::uint32_t k : {ia, ib, ic}) {
                 const glm::vec3 expected = outer ? glm::normalize(m.vertices[k] + cell.centre) : face;
                 EXPECT_LT(glm::length(m.normals[k] - expected), 2e-3f) << (outer ? "outer" : "inner");
             }
+        }
+        // The crack mesh is the cell's inner faces, lifted off them along their normals.
+        const auto& cracks = *cell.crackMesh;
+        ASSERT_TRUE(cracks.validate());
+        EXPECT_EQ(static_cast<int>(cracks.triangleCount()), cellInner);
+        for (std::size_t i = 0; i < cracks.vertices.size(); ++i) {
+            const glm::vec3 below = cracks.vertices[i] - cracks.normals[i] * lift;
+            float nearest = 1e9f;
+            for (glm::vec3 v : m.vertices) nearest = std::min(nearest, glm::length(v - below));
+            EXPECT_LT(nearest, 1e-5f);
         }
     }
     EXPECT_GT(outerTriangles, 100);

@@ -69,7 +69,10 @@ inline GameObject& makePart(GameObject& g) {
 }
 
 struct Arena {
-    platform::testing::Harness h;
+    // The scenes the buttons lead to exist (empty), so their loads can be seen to start.
+    platform::testing::Harness h{{.buildList = {{kHomeScene, [](platform::SceneBuilder&) {}},
+                                                {kSelectionScene, [](platform::SceneBuilder&) {}},
+                                                {kGameplayScene, [](platform::SceneBuilder&) {}}}}};
     MagicFireProjectile* fire = nullptr;
     PlanetLaserBeam* beam = nullptr;
     PlanetAttackManager* manager = nullptr;

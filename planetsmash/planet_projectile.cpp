@@ -1,8 +1,8 @@
 #include "planetsmash/planet_projectile.h"
 
+#include "behaviours/movers.h"
 #include "planetsmash/attack_controller.h"
 #include "planetsmash/constants.h"
-#include "planetsmash/mover_stand_in.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"

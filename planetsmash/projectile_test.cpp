@@ -3,7 +3,7 @@
 // the timings of the flash, the impact effect and the put-away.
 #include <gtest/gtest.h>
 
-#include "planetsmash/mover_stand_in.h"
+#include "behaviours/movers.h"
 #include "planetsmash/test_arena.h"
 #include "platform/core/math.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/movers.h"
 #include "planetsmash/constants.h"
-#include "planetsmash/mover_stand_in.h"
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/common.h"
 #include "planetsmash/scenes/scenes.h"

@@ -70,23 +70,37 @@ render::MeshRenderer& meshOn(GameObject& g, std::shared_ptr<render::Mesh> mesh,
     return r;
 }
 
-void buildSpace(platform::SceneBuilder& scene, glm::vec3 eye, glm::vec3 forward) {
+GameObject& buildSpace(platform::SceneBuilder& scene, glm::vec3 eye, glm::vec3 forward) {
     platform::Rng rng(0x91a7e75);
     auto& space = scene.object("Space");
     const glm::vec3 f = glm::normalize(forward);
     const glm::vec3 right = glm::normalize(glm::cross(platform::math::kUp, f));
     const glm::vec3 up = glm::cross(f, right);
-    auto starMesh = render::Mesh::sphere(6, 4);
+    // Three tints of stars, each tint one mesh: the sky costs three draws however many stars.
+    const auto star = render::Mesh::sphere(6, 4);
     const glm::vec4 tints[] = {{0.92f, 0.95f, 1, 1}, {0.6f, 0.75f, 1, 1}, {1, 0.88f, 0.7f, 1}};
-    std::shared_ptr<render::Material> starMats[3];
-    for (int i = 0; i < 3; ++i) starMats[i] = unlit(tints[i]);
+    std::shared_ptr<render::Mesh> skies[3];
+    for (auto& sky : skies) {
+        sky = std::make_shared<render::Mesh>();
+        sky->name = "Stars";
+    }
     // Three depths of stars, nearer ones larger, spread wider than any screen shape shows.
     for (int i = 0; i < 360; ++i) {
         const float depth = rng.range(70.0f, 110.0f);
         const glm::vec3 p =
             eye + f * depth + right * rng.range(-1.3f, 1.3f) * depth + up * rng.range(-1.3f, 1.3f) * depth;
-        meshOn(space.child("Star").at(p).scaled(rng.range(0.14f, 0.42f) * depth / 80.0f), starMesh,
-               starMats[i % 3]);
+        const float size = rng.range(0.14f, 0.42f) * depth / 80.0f;
+        render::Mesh& sky = *skies[i % 3];
+        const auto first = static_cast<std::uint32_t>(sky.vertices.size());
+        for (std::size_t v = 0; v < star->vertices.size(); ++v) {
+            sky.vertices.push_back(p + star->vertices[v] * size);
+            sky.normals.push_back(star->normals.empty() ? glm::vec3(0, 0, -1) : star->normals[v]);
+        }
+        for (std::uint32_t index : star->indices) sky.indices.push_back(first + index);
+    }
+    for (int i = 0; i < 3; ++i) {
+        skies[i]->markDirty();
+        meshOn(space.child("Stars"), skies[i], unlit(tints[i]));
     }
     // Nebulae: large soft clouds facing the camera.
     const glm::vec4 clouds[] = {
@@ -112,6 +126,7 @@ void buildSpace(platform::SceneBuilder& scene, glm::vec3 eye, glm::vec3 forward)
                     .radius = 0.1f,
                     .sizeEnd = 1.0f});
     meshOn(sun.child("Disc").scaled(5.0f), render::Mesh::sphere(16, 8), unlit({1, 0.93f, 0.78f, 1}));
+    return space;
 }
 
 platform::AudioSource& clickSource(GameObject& g) {

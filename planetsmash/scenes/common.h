@@ -64,7 +64,8 @@ render::MeshRenderer& meshOn(GameObject& g, std::shared_ptr<render::Mesh> mesh,
 
 // Deep space for a camera at `eye` looking along `forward`: stars on a far shell in front
 // of it, a few coloured nebulae and a distant sun glow. Fixed positions (seeded).
-void buildSpace(platform::SceneBuilder& scene, glm::vec3 eye, glm::vec3 forward);
+// Returns the root of it all ("Space").
+GameObject& buildSpace(platform::SceneBuilder& scene, glm::vec3 eye, glm::vec3 forward);
 
 // The click every button of the planet screens makes.
 platform::AudioSource& clickSource(GameObject& g);

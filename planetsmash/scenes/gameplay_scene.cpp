@@ -117,29 +117,45 @@ std::string spriteKey(const char* kind) {
 
 // ---- world ----
 
-void buildLightAndCamera(platform::SceneBuilder& scene) {
+constexpr glm::vec3 kTilt{12, 0, -9};  // the planet's axis leans toward the viewer
+
+// Puts `g` under the orbit rig, keeping where it is in the world.
+GameObject& inOrbit(GameObject& rig, GameObject& g) {
+    g.transform().setParent(&rig.transform(), true);
+    return g;
+}
+
+// The orbit: a drag turns this rig about the planet's (tilted) axis, and everything the
+// player sees the planet from turns with it: the camera, the sun, the sky, the laser and the
+// launch points. On screen the planet spins; its 199 parts never move, so the physics does
+// not re-sort them every frame of a drag.
+GameObject& buildOrbitRig(platform::SceneBuilder& scene) {
+    auto& rig = scene.object("Orbit").rotated(kTilt);
+    auto& orbit = rig.add<TouchOrbitAim>();
+    orbit.speed = 0.4f;  // degrees per pixel: a drag across the screen turns it about 1.5 times
     auto& cameraObject = scene.object("Main Camera").setTag(platform::kMainCameraTag).at(kEye);
     cameraObject.transform().setRotation(platform::math::lookRotation(-kEye));
     auto& camera = cameraObject.add<render::Camera>();
     camera.clearFlags = render::ClearFlags::Skybox;
     camera.fieldOfView = 60;
     camera.farClipPlane = 400;
+    inOrbit(rig, cameraObject);
     auto& sun = scene.object("Sun");
     sun.transform().setForward(glm::normalize(glm::vec3(0.6f, -0.5f, -0.62f)));
     auto& light = sun.add<render::Light>();
     light.intensity = 1.15f;
+    inOrbit(rig, sun);
     auto& ambient = render::RenderSettings::of(scene.scene());
     ambient.ambientLight = {0.2f, 0.22f, 0.34f, 1};
-    buildSpace(scene, kEye, -kEye);
+    inOrbit(rig, buildSpace(scene, kEye, -kEye));
+    return rig;
 }
 
 // The planet: one part per cell of the fractured ball, and the molten core the cells hide.
 // The core is what the camera's aim meets once the parts in front of it are gone, so
 // launching keeps working while parts are left; projectiles pass through it.
 GameObject& buildPlanet(platform::SceneBuilder& scene, MagicFireProjectile& controller) {
-    auto& planet = scene.object("Planet").rotated({12, 0, -9});
-    auto& orbit = planet.add<TouchOrbitAim>();
-    orbit.speed = 0.4f;  // degrees per pixel: a drag across the screen turns it about 1.5 times
+    auto& planet = scene.object("Planet").rotated(kTilt);
     controller.Plannet = &planet;
 
     const auto& cells =
@@ -259,7 +275,7 @@ GameObject& impactEffect(platform::SceneBuilder& scene, const Kind& kind) {
     return fx;
 }
 
-void buildProjectiles(platform::SceneBuilder& scene, MagicFireProjectile& controller) {
+void buildProjectiles(platform::SceneBuilder& scene, GameObject& rig, MagicFireProjectile& controller) {
     // Launch points near the lower corners of the view, turned toward the planet.
     const glm::vec3 points[] = {{3.1f, -1.9f, 7.1f}, {-3.1f, -1.9f, 7.1f}, {0.0f, -2.5f, 7.6f}};
     auto& launch = scene.object("Launch Points");
@@ -269,6 +285,7 @@ void buildProjectiles(platform::SceneBuilder& scene, MagicFireProjectile& contro
         point.transform().lookAt(glm::vec3(0));
         controller.spawnPosition.push_back(&point.transform());
     }
+    inOrbit(rig, launch);
     auto& holder = scene.object("Projectiles");
     for (const Group& group : groups()) {
         for (const Kind& kind : group.kinds) {
@@ -288,7 +305,7 @@ void buildProjectiles(platform::SceneBuilder& scene, MagicFireProjectile& contro
     }
 }
 
-void buildEffects(platform::SceneBuilder& scene, MagicFireProjectile& controller) {
+void buildEffects(platform::SceneBuilder& scene, GameObject& rig, MagicFireProjectile& controller) {
     // A warm flash over the planet's face on each projectile hit (hidden again after 1 s).
     auto& flash = scene.object("Hit Flash").at(glm::normalize(kEye) * (kPlanetRadius + 0.4f));
     particles(flash, {.burst = 3,
@@ -300,6 +317,7 @@ void buildEffects(platform::SceneBuilder& scene, MagicFireProjectile& controller
                       .sizeEnd = 1.3f,
                       .sizeStart = 0.6f});
     flash.setActive(false);
+    inOrbit(rig, flash);
     controller.HitFlash = &flash;
 
     // Rock scattering off the whole planet: each hit (and the laser) shakes some loose.
@@ -373,22 +391,25 @@ void buildEffects(platform::SceneBuilder& scene, MagicFireProjectile& controller
     controller.BigExplosion = &boom;
 }
 
-PlanetLaserBeam& buildLaser(platform::SceneBuilder& scene, MagicFireProjectile& controller) {
-    auto& emitter = scene.object("Laser Emitter").at(kLaserOrigin);
+// The laser and its looks turn with the orbit: the beam keeps its place on the screen while
+// the planet turns under it (its line is drawn in its object's space).
+PlanetLaserBeam& buildLaser(platform::SceneBuilder& scene, GameObject& rig, MagicFireProjectile& controller) {
+    auto& emitter = inOrbit(rig, scene.object("Laser Emitter").at(kLaserOrigin));
     auto& beam = emitter.add<PlanetLaserBeam>();
     beam.beamEndOffset = 0.5f;
     beam.textureLengthScale = 2.5f;
-    auto& end = scene.object("Laser Beam End").at(kLaserEnd);
+    auto& end = inOrbit(rig, scene.object("Laser Beam End").at(kLaserEnd));
     controller.LaserBeamEnd = &end;
-    auto& endMark = scene.object("Beam End Position").at(kLaserEnd);
+    auto& endMark = inOrbit(rig, scene.object("Beam End Position").at(kLaserEnd));
     endMark.setActive(false);
     controller.BeamEndPosition = &endMark;
 
-    auto& looks = scene.object("Beam Looks");
+    auto& looks = rig.child("Beam Looks");
     for (const BeamLook& look : kBeamLooks) {
         const glm::vec4 c = rgb(look.color);
         auto& line = looks.child(look.name);
         auto& renderer = line.add<render::LineRenderer>();
+        renderer.useWorldSpace = false;
         renderer.setPositions({kLaserOrigin, kLaserEnd});
         renderer.startWidth = 0.5f;
         renderer.endWidth = 0.32f;
@@ -575,16 +596,17 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
 void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager& manager) {
     Ref<MagicFireProjectile> fire(&controller);
     Ref<PlanetAttackManager> game(&manager);
-    auto& home = style::secondaryButton(*hud.safe, "Home", "Home", {150, 64});
+    // The corner buttons end short of the top banner's strip on a 4:3 screen too.
+    auto& home = style::secondaryButton(*hud.safe, "Home", "Home", {130, 64});
     ui::rect(home).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({24, -24});
     home.onClick.add([game] {
         if (!game) return;
         game->PlayClick();
         game->Home();
     });
-    hud.narrow->add(home.gameObject(), {0, 1}, {0, 1}, {24, -84}, {150, 64});
-    auto& planets = style::secondaryButton(*hud.safe, "Planets", "Planets", {170, 64});
-    ui::rect(planets).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({190, -24});
+    hud.narrow->add(home.gameObject(), {0, 1}, {0, 1}, {24, -84}, {130, 64});
+    auto& planets = style::secondaryButton(*hud.safe, "Planets", "Planets", {150, 64});
+    ui::rect(planets).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({166, -24});
     planets.onClick.add([game, fire] {
         if (game) {
             game->PlayClick();
@@ -592,7 +614,7 @@ void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager&
         }
         if (fire) fire->GoToCharSelection();
     });
-    hud.narrow->add(planets.gameObject(), {0, 1}, {0, 1}, {190, -84}, {170, 64});
+    hud.narrow->add(planets.gameObject(), {0, 1}, {0, 1}, {166, -84}, {150, 64});
     auto& restart = style::primaryButton(*hud.safe, "Restart", "Restart", {170, 64});
     ui::rect(restart).anchored({1, 1}, {1, 1}).pivoted({1, 1}).at({-24, -24});
     restart.onClick.add([game] {
@@ -668,7 +690,7 @@ void buildPanels(Hud& hud, PlanetAttackManager& manager) {
 
 void buildGameplayScene(platform::SceneBuilder& scene) {
     shell::scenes::addPersistentObjects(scene);
-    buildLightAndCamera(scene);
+    GameObject& rig = buildOrbitRig(scene);
 
     auto& controller = scene.object("Attack Controller").add<MagicFireProjectile>();
     controller._Speed = 9;  // a launch point to the planet takes well under a second
@@ -676,9 +698,9 @@ void buildGameplayScene(platform::SceneBuilder& scene) {
     auto& marker = scene.object("Aim Marker");
     controller.Plannets = &marker;
     buildPlanet(scene, controller);
-    buildProjectiles(scene, controller);
-    buildEffects(scene, controller);
-    PlanetLaserBeam& beam = buildLaser(scene, controller);
+    buildProjectiles(scene, rig, controller);
+    buildEffects(scene, rig, controller);
+    PlanetLaserBeam& beam = buildLaser(scene, rig, controller);
 
     auto& managerObject = scene.object("Attack Manager");
     auto& manager = managerObject.add<PlanetAttackManager>();

@@ -178,6 +178,9 @@ TEST(PlanetScenes, ScriptedTapsSmashThePlanetToItsExplosion) {
         EXPECT_FALSE(part->getComponent<platform::MeshCollider>()->enabled());
         EXPECT_TRUE(part->getComponent<platform::render::DissolveEffect>()->isDissolving());
     }
+    p.h.step();
+    for (const auto& part : fire.Parts)
+        EXPECT_FALSE(part->childAt(0)->activeSelf()) << "no molten husk stays";
     p.h.stepSeconds(4.1);
     EXPECT_FALSE(fire.BigExplosion->activeSelf()) << "its timer puts it away";
 }

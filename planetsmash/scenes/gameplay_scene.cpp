@@ -11,6 +11,7 @@
 #include "planetsmash/constants.h"
 #include "planetsmash/fractured_sphere.h"
 #include "planetsmash/laser_beam.h"
+#include "planetsmash/part_cracks.h"
 #include "planetsmash/planet_projectile.h"
 #include "planetsmash/scene_components.h"
 #include "planetsmash/scenes/art.h"
@@ -108,8 +109,8 @@ constexpr std::array<BeamLook, 3> kBeamLooks{
 
 // ---- the view ----
 constexpr glm::vec3 kEye{0, 0.65f, 11.5f};
-constexpr glm::vec3 kLaserOrigin{-6.2f, -2.6f, 6.2f};  // off the screen's lower right
-constexpr glm::vec3 kLaserEnd{0.9f, 0.7f, -3.4f};      // beyond the planet's centre
+constexpr glm::vec3 kLaserOrigin{-4.0f, -2.8f, 9.0f};  // just off the screen, lower right
+constexpr glm::vec3 kLaserEnd{2.0f, 0.0f, -3.0f};      // beyond the planet, clear of its core
 
 std::string spriteKey(const char* kind) {
     return std::string("Projectile.") + kind;
@@ -169,7 +170,9 @@ GameObject& buildPlanet(platform::SceneBuilder& scene, MagicFireProjectile& cont
         part.setLayer(kPartLayer);
         meshOn(part, cell.mesh, placeholder);
         // The molten insides the neighbours show once this part is gone (hidden with it).
-        meshOn(part.child("Cracks"), cell.crackMesh, molten);
+        auto& cracks = part.child("Cracks");
+        meshOn(cracks, cell.crackMesh, molten);
+        cracks.add<PartCracks>();
         auto& collider = part.add<platform::MeshCollider>();
         // Until the engine turns a render mesh into a collision mesh in one call, the cell's
         // own vertices and triangles are handed over as they are.
@@ -411,8 +414,8 @@ PlanetLaserBeam& buildLaser(platform::SceneBuilder& scene, GameObject& rig, Magi
         auto& renderer = line.add<render::LineRenderer>();
         renderer.useWorldSpace = false;
         renderer.setPositions({kLaserOrigin, kLaserEnd});
-        renderer.startWidth = 0.5f;
-        renderer.endWidth = 0.32f;
+        renderer.startWidth = 0.35f;
+        renderer.endWidth = 0.7f;
         renderer.setColors(glm::mix(c, glm::vec4(1), 0.35f), c);
         renderer.textureMode = render::LineTextureMode::Stretch;
         renderer.setMaterial(additive(glm::vec4(1), art::beamTexture(look.texture)));

@@ -34,11 +34,11 @@ using style::rgb;
 namespace {
 
 constexpr glm::vec3 kEye{0, 0, 8};
-constexpr glm::vec3 kPlanetAt{0, 1.22f, 0};
-constexpr float kShownRadius = 1.9f;
+constexpr glm::vec3 kPlanetAt{0, 1.05f, 0};
+constexpr float kShownRadius = 1.8f;
 // Where the planet's centre falls on the screen, as a fraction of its height (the same in
 // every shape of screen, since the camera's view angle is vertical).
-constexpr float kPlanetScreenY = 0.632f;
+constexpr float kPlanetScreenY = 0.614f;
 
 std::vector<GameObject*> buildPlanets(platform::SceneBuilder& scene) {
     auto& root = scene.object("Planets").at(kPlanetAt);
@@ -124,7 +124,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     // The planet's name under it.
     auto& name = style::text(safe, "Name", art::planetName(0), style::kTitleSize, style::kText,
                              ui::TextAnchor::MiddleCenter, true, {560, 70});
-    name.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 262});
+    name.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 250});
     narrow.add(name.gameObject(), {0.5f, 0}, {0.5f, 0.5f}, {0, 480}, {560, 70});
     screen.NameOfPlannet = &name;
 

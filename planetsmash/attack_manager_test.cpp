@@ -14,15 +14,12 @@
 
 using namespace planetsmash;
 using planetsmash::testing::Arena;
+using planetsmash::testing::scriptedAds;
 using platform::GameObject;
 using platform::Prefs;
 using platform::services::Ads;
 
 namespace {
-
-platform::services::ScriptedAdsBackend& scriptedAds() {
-    return dynamic_cast<platform::services::ScriptedAdsBackend&>(Ads::backend());
-}
 
 std::shared_ptr<platform::render::Sprite> sprite(const std::string& name) {
     auto tex = platform::render::Texture::fromPixels(1, 1, {255, 255, 255, 255});

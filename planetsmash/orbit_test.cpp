@@ -145,7 +145,7 @@ TEST(PlanetSceneParts, ATargetLookerFacesItsTargetEveryFrame) {
 
 TEST(PlanetSceneParts, TheSceneStartAdIsAskedForOnce) {
     Arena a;
-    auto& ads = dynamic_cast<platform::services::ScriptedAdsBackend&>(platform::services::Ads::backend());
+    auto& ads = planetsmash::testing::scriptedAds();
     ads.clearCalls();
     platform::SceneManager::activeScene().createObject("Start Ad").addComponent<PlanetSceneStartAdTrigger>();
     a.h.step(30);

@@ -14,6 +14,7 @@
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/scenes.h"
 #include "planetsmash/selection_screen.h"
+#include "planetsmash/test_arena.h"
 #include "platform/core/display.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/text.h"
 
 using namespace planetsmash;
+using planetsmash::testing::scriptedAds;
 using platform::GameObject;
 using platform::Prefs;
 using platform::services::Ads;
@@ -38,10 +40,6 @@ std::vector<platform::SceneEntry> buildList() {
     return {{kHomeScene, [](platform::SceneBuilder&) {}},
             {kSelectionScene, scenes::buildSelectionScene},
             {kGameplayScene, scenes::buildGameplayScene}};
-}
-
-platform::services::ScriptedAdsBackend& scriptedAds() {
-    return dynamic_cast<platform::services::ScriptedAdsBackend&>(Ads::backend());
 }
 
 platform::ui::Rect screenRect(GameObject& g) {

@@ -4,6 +4,7 @@
 
 #include "planetsmash/constants.h"
 #include "planetsmash/selection_screen.h"
+#include "planetsmash/test_arena.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/prefs/prefs.h"
@@ -17,17 +18,13 @@
 #include "platform/ui/text.h"
 
 using namespace planetsmash;
+using planetsmash::testing::scriptedAds;
 using platform::GameObject;
 using platform::Prefs;
 using platform::services::Ads;
 using platform::services::LoadingScreen;
 
 namespace {
-
-// The headless ads backend, which decides every outcome.
-platform::services::ScriptedAdsBackend& scriptedAds() {
-    return dynamic_cast<platform::services::ScriptedAdsBackend&>(Ads::backend());
-}
 
 struct Screen {
     platform::testing::Harness h{{.buildList = {{"Hub", [](platform::SceneBuilder&) {}},

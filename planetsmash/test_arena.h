@@ -48,6 +48,11 @@ struct ArenaOptions {
     std::string sceneName = kGameplayScene;
 };
 
+// The headless ads backend, which decides every outcome and records every call.
+inline platform::services::ScriptedAdsBackend& scriptedAds() {
+    return dynamic_cast<platform::services::ScriptedAdsBackend&>(platform::services::Ads::backend());
+}
+
 inline std::shared_ptr<platform::CollisionMesh> cubeHull() {
     static const auto hull = [] {
         auto cube = platform::render::Mesh::cube();

@@ -184,6 +184,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     play.onClick.add([self] {
         if (self) self->selectedPlayer();
     });
+    narrow.add(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {300, 88});
     screen.selectPlayer = &play.gameObject();
     auto& buy = style::secondaryButton(safe, "Unlock", "Unlock with a video", {420, 88});
     ui::rect(buy).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, 48});
@@ -192,6 +193,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
         if (self->ButtonSfx) self->ButtonSfx->play();
         self->WatchAdAndBuyProduct();
     });
+    narrow.add(buy.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {420, 88});
     screen.buyPlayer = &buy.gameObject();
 }
 

@@ -207,7 +207,8 @@ GameObject& buildPlanet(platform::SceneBuilder& scene, MagicFireProjectile& cont
 
 // A projectile's look in flight: a white-hot core in a halo, trailing sparks.
 void projectileVisual(GameObject& visual, const Kind& kind) {
-    meshOn(visual.child("Core").scaled(kind.size * 2), render::Mesh::sphere(16, 8), unlit(rgb(kind.glow)));
+    meshOn(visual.child("Core").scaled(kind.size * 1.6f), render::Mesh::sphere(16, 8),
+           unlit(glm::mix(rgb(kind.glow), glm::vec4(1), 0.5f)));
     particles(visual.child("Halo"), {.burst = 2,
                                      .rate = 40,
                                      .looping = true,
@@ -233,19 +234,20 @@ void projectileVisual(GameObject& visual, const Kind& kind) {
 // object's up axis once the projectile turns it), a shockwave and chunks of rock.
 GameObject& impactEffect(platform::SceneBuilder& scene, const Kind& kind) {
     auto& fx = scene.object(std::string("Impact ") + kind.name);
-    particles(fx.child("Flash"), {.burst = 3,
-                                  .lifetime = {0.16f, 0.24f},
-                                  .speed = 0,
-                                  .size = {2.6f, 3.4f},
-                                  .color = rgb(0xFFFBEA, 0.95f),
-                                  .radius = 0.01f,
-                                  .sizeEnd = 1.6f,
-                                  .sizeStart = 0.5f});
+    particles(fx.child("Flash"),
+              {.burst = 3,
+               .lifetime = {0.16f, 0.24f},
+               .speed = 0,
+               .size = {2.6f, 3.4f},
+               .color = glm::vec4(glm::vec3(glm::mix(rgb(kind.glow), glm::vec4(1), 0.4f)), 0.95f),
+               .radius = 0.01f,
+               .sizeEnd = 1.6f,
+               .sizeStart = 0.5f});
     // Cones emit along their own forward axis; turned so that it is the effect's up axis.
-    particles(fx.child("Sparks").rotated({-90, 0, 0}), {.burst = 70,
-                                                        .lifetime = {0.3f, 0.7f},
-                                                        .speed = {4, 11},
-                                                        .size = {0.06f, 0.16f},
+    particles(fx.child("Sparks").rotated({-90, 0, 0}), {.burst = 90,
+                                                        .lifetime = {0.35f, 0.8f},
+                                                        .speed = {4, 12},
+                                                        .size = {0.1f, 0.24f},
                                                         .color = rgb(kind.glow),
                                                         .colorMax = rgb(kind.color),
                                                         .shape = render::ParticleShape::Cone,

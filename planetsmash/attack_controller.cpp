@@ -7,6 +7,7 @@
 #include "planetsmash/ui_queries.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -25,7 +26,8 @@ namespace render = platform::render;
 using platform::GameObject;
 
 void MagicFireProjectile::awake() {
-    if (!FIREPROJECTILE) FIREPROJECTILE = this;
+    // The first controller that wakes is the scene's; a later one stays as it is.
+    platform::claimSingleton(FIREPROJECTILE, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
     if (SelectedImage) SelectedImage->setActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "planetsmash/constants.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/singleton.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/services/ads.h"
@@ -32,7 +33,7 @@ void saveUnlock(const std::string& key) {
 }  // namespace
 
 void PlanetAttackManager::awake() {
-    if (!GAMEMANAGER) GAMEMANAGER = this;
+    platform::claimSingleton(GAMEMANAGER, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
 }
 
 void PlanetAttackManager::Restart() {

@@ -8,6 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
+#include "platform/core/singleton.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
@@ -29,7 +30,7 @@ using platform::Input;
 using platform::TouchPhase;
 
 void PlanetLaserBeam::awake() {
-    if (!BEAM) BEAM = this;
+    platform::claimSingleton(BEAM, *this, {platform::OnDuplicate::Keep, platform::Lifetime::Scene});
 }
 
 void PlanetLaserBeam::start() {

@@ -18,7 +18,7 @@
 #include "planetsmash/scene_components.h"
 #include "planetsmash/touch_orbit_aim.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"

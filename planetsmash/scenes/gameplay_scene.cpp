@@ -17,11 +17,11 @@
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/common.h"
 #include "planetsmash/scenes/scenes.h"
+#include "planetsmash/screen_fit.h"
 #include "planetsmash/touch_orbit_aim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
 #include "platform/core/math.h"
-#include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -33,9 +33,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/style.h"
-#include "shell/narrow_layout.h"
-#include "shell/safe_area_fitter.h"
-#include "shell/scenes/scenes.h"
 
 namespace planetsmash::scenes {
 
@@ -475,10 +472,10 @@ constexpr float kGroupGap = 10;
 // One projectile or beam button: a plate, the button showing the attack's sprite on it, and
 // its name below.
 ui::Button& attackItem(GameObject& parent, std::string name, art::SpritePtr sprite, glm::vec2 at,
-                       shell::NarrowLayout& narrow, glm::vec2 narrowAt) {
+                       ScreenFit& fit, glm::vec2 narrowAt) {
     auto& item = ui::uiObject(parent, name);
     ui::rect(item).sized({kItemSize.x, kItemSize.y + 30}).at(at);
-    narrow.add(item, {0.5f, 0.5f}, {0.5f, 0.5f}, narrowAt, {kItemSize.x, kItemSize.y + 30});
+    fit.onNarrow(item, {{0.5f, 0.5f}, {0.5f, 0.5f}, narrowAt, {kItemSize.x, kItemSize.y + 30}});
     auto& plate = style::image(item, "Plate", rgb(0x1B2450, 0.9f), style::roundedSprite(), kItemSize);
     plate.type = ui::ImageType::Sliced;
     ui::rect(plate).anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, 0});
@@ -518,18 +515,16 @@ void lockOverlay(ui::Button& projectileButton) {
 
 struct Hud {
     GameObject* safe = nullptr;
-    shell::NarrowLayout* narrow = nullptr;
+    ScreenFit* fit = nullptr;
 };
 
 void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager& manager,
                     PlanetLaserBeam& beam) {
-    Ref<MagicFireProjectile> fire(&controller);
-    Ref<PlanetLaserBeam> laser(&beam);
     auto& bar = ui::uiObject(*hud.safe, "Attack Bar");
     const glm::vec2 wideBar{9 * kGroupButton + 8 * kGroupGap, kGroupButton};
     const glm::vec2 narrowBar{5 * kGroupButton + 4 * kGroupGap, 2 * kGroupButton + kGroupGap};
     ui::rect(bar).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).sized(wideBar).at({0, 12});
-    hud.narrow->add(bar, {0.5f, 0}, {0.5f, 0}, {0, 12}, narrowBar);
+    hud.fit->onNarrow(bar, {{0.5f, 0}, {0.5f, 0}, {0, 12}, narrowBar});
     // The shown group's buttons: a column at the left on wide screens, a row above the bar on
     // narrow ones.
     const float itemStep = kItemSize.y + 30 + 8;
@@ -539,7 +534,8 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
         .pivoted({0, 0.5f})
         .sized({kItemSize.x + 24, 3 * itemStep})
         .at({24, 16});
-    hud.narrow->add(panels, {0.5f, 0}, {0.5f, 0}, {0, narrowBar.y + 28}, {3 * (kItemSize.x + 24), itemStep});
+    hud.fit->onNarrow(panels,
+                      {{0.5f, 0}, {0.5f, 0}, {0, narrowBar.y + 28}, {3 * (kItemSize.x + 24), itemStep}});
     int projectile = 0;
     for (int g = 0; g < kAttackGroupCount; ++g) {
         const Group& group = groups()[static_cast<std::size_t>(g)];
@@ -554,10 +550,12 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
         // Narrow screens: five on top, four below.
         const int row = g < 5 ? 0 : 1, column = g < 5 ? g : g - 5;
         const float columns = g < 5 ? 5.0f : 4.0f;
-        hud.narrow->add(button.gameObject(), {0.5f, row == 0 ? 1.0f : 0.0f}, {0.5f, 0.5f},
-                        {(static_cast<float>(column) - (columns - 1) / 2) * (kGroupButton + kGroupGap),
-                         row == 0 ? -kGroupButton / 2 : kGroupButton / 2},
-                        glm::vec2(kGroupButton));
+        hud.fit->onNarrow(button.gameObject(),
+                          {{0.5f, row == 0 ? 1.0f : 0.0f},
+                           {0.5f, 0.5f},
+                           {(static_cast<float>(column) - (columns - 1) / 2) * (kGroupButton + kGroupGap),
+                            row == 0 ? -kGroupButton / 2 : kGroupButton / 2},
+                           glm::vec2(kGroupButton)});
         button.gameObject().add<AttackSelectButton>().AttackNumber = static_cast<AttackId>(g);
 
         auto& panel = ui::uiObject(panels, std::string("Group ") + group.label);
@@ -572,18 +570,14 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
                 const BeamLook& look = kBeamLooks[static_cast<std::size_t>(i)];
                 auto& b = attackItem(panel, look.name,
                                      art::beamIcon(std::string("Beam.") + look.name, rgb(look.color)), at,
-                                     *hud.narrow, narrowAt);
-                b.onClick.add([laser, i] {
-                    if (laser) laser->OnButtonDown(i);
-                });
+                                     *hud.fit, narrowAt);
+                b.onClick.add(beam, [i](PlanetLaserBeam& l) { l.OnButtonDown(i); });
             } else {
                 const Kind& kind = group.kinds[static_cast<std::size_t>(i)];
                 auto& b = attackItem(panel, kind.name, art::orbIcon(spriteKey(kind.name), rgb(kind.color)),
-                                     at, *hud.narrow, narrowAt);
+                                     at, *hud.fit, narrowAt);
                 const int number = projectile++;
-                b.onClick.add([fire, number] {
-                    if (fire) fire->ShootProjectile(number);
-                });
+                b.onClick.add(controller, [number](MagicFireProjectile& c) { c.ShootProjectile(number); });
                 if (kind.locked) lockOverlay(b);
             }
         }
@@ -599,40 +593,28 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
 }
 
 void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager& manager) {
-    Ref<MagicFireProjectile> fire(&controller);
-    Ref<PlanetAttackManager> game(&manager);
     // The corner buttons end short of the top banner's strip on a 4:3 screen too.
     auto& home = style::secondaryButton(*hud.safe, "Home", "Home", {130, 64});
     ui::rect(home).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({24, -24});
-    home.onClick.add([game] {
-        if (!game) return;
-        game->PlayClick();
-        game->Home();
-    });
-    hud.narrow->add(home.gameObject(), {0, 1}, {0, 1}, {24, -84}, {130, 64});
+    home.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    home.onClick.add(manager, &PlanetAttackManager::Home);
+    hud.fit->onNarrow(home.gameObject(), {{0, 1}, {0, 1}, {24, -84}, {130, 64}});
     auto& planets = style::secondaryButton(*hud.safe, "Planets", "Planets", {150, 64});
     ui::rect(planets).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({166, -24});
-    planets.onClick.add([game, fire] {
-        if (game) {
-            game->PlayClick();
-            game->ClearDownloadCache();
-        }
-        if (fire) fire->GoToCharSelection();
-    });
-    hud.narrow->add(planets.gameObject(), {0, 1}, {0, 1}, {166, -84}, {150, 64});
+    planets.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    planets.onClick.add(manager, &PlanetAttackManager::ClearDownloadCache);
+    planets.onClick.add(controller, &MagicFireProjectile::GoToCharSelection);
+    hud.fit->onNarrow(planets.gameObject(), {{0, 1}, {0, 1}, {166, -84}, {150, 64}});
     auto& restart = style::primaryButton(*hud.safe, "Restart", "Restart", {170, 64});
     ui::rect(restart).anchored({1, 1}, {1, 1}).pivoted({1, 1}).at({-24, -24});
-    restart.onClick.add([game] {
-        if (!game) return;
-        game->PlayClick();
-        game->Restart();
-    });
-    hud.narrow->add(restart.gameObject(), {1, 1}, {1, 1}, {-24, -84}, {170, 64});
+    restart.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    restart.onClick.add(manager, &PlanetAttackManager::Restart);
+    hud.fit->onNarrow(restart.gameObject(), {{1, 1}, {1, 1}, {-24, -84}, {170, 64}});
 
     // What is left of the planet, clear of the banner strip along the top edge.
     auto& card = style::panel(*hud.safe, "Integrity", {280, 92});
     ui::rect(card).anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, -66});
-    hud.narrow->add(card.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -160}, {280, 92});
+    hud.fit->onNarrow(card.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, -160}, {280, 92}});
     style::text(card.gameObject(), "Caption", "PLANET LEFT", 20, style::kTextMuted,
                 ui::TextAnchor::MiddleCenter, true, {260, 26})
         .rectTransform()
@@ -645,56 +627,43 @@ void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager&
     // Speed of the next projectile.
     auto& speed = style::panel(*hud.safe, "Speed", {220, 100});
     ui::rect(speed).anchored({1, 0.5f}, {1, 0.5f}).pivoted({1, 0.5f}).at({-24, 40});
-    hud.narrow->add(speed.gameObject(), {1, 1}, {1, 1}, {-24, -264}, {220, 100});
+    hud.fit->onNarrow(speed.gameObject(), {{1, 1}, {1, 1}, {-24, -264}, {220, 100}});
     style::text(speed.gameObject(), "Caption", "Speed", 24, style::kText, ui::TextAnchor::MiddleCenter, true,
                 {200, 30})
         .rectTransform()
         .at({0, 24});
     auto& slider = style::slider(speed.gameObject(), "Slider", 4, 18, controller._Speed, {180, 40});
     ui::rect(slider).at({0, -16});
-    slider.onValueChanged.add([fire](float) {
-        if (fire) fire->OnSliderChange();
-    });
+    slider.onValueChanged.add(controller, &MagicFireProjectile::OnSliderChange);
     controller.val = &slider;
 }
 
 void buildPanels(Hud& hud, PlanetAttackManager& manager) {
-    Ref<PlanetAttackManager> game(&manager);
     GameObject* card = nullptr;
     auto& offer = modal(*hud.safe, "Reward Panel", "Unlock this projectile?",
                         "Watch a short video and it is yours to fire for good.", {620, 330}, card);
     auto& watch = style::primaryButton(*card, "Watch", "Watch video", {260, 76});
     ui::rect(watch).at({-140, -100});
-    watch.onClick.add([game] {
-        if (!game) return;
-        game->PlayClick();
-        game->ShowRewardedAd();
-    });
+    watch.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    watch.onClick.add(manager, &PlanetAttackManager::ShowRewardedAd);
     auto& later = style::secondaryButton(*card, "Not Now", "Not now", {240, 76});
     ui::rect(later).at({140, -100});
-    Ref<GameObject> offerRef(&offer);
-    later.onClick.add([game, offerRef] {
-        if (game) game->PlayClick();
-        if (offerRef) offerRef->setActive(false);
-    });
+    later.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    later.onClick.add(offer, [](GameObject& panel) { panel.setActive(false); });
     manager.RewardedVideoShowPanel = &offer;
 
     auto& none = modal(*hud.safe, "No Internet Panel", "No video right now",
                        "Check your connection and try again in a moment.", {620, 300}, card);
     auto& ok = style::primaryButton(*card, "OK", "OK", {200, 76});
     ui::rect(ok).at({0, -90});
-    Ref<GameObject> noneRef(&none);
-    ok.onClick.add([game, noneRef] {
-        if (game) game->PlayClick();
-        if (noneRef) noneRef->setActive(false);
-    });
+    ok.onClick.add(manager, &PlanetAttackManager::PlayClick);
+    ok.onClick.add(none, [](GameObject& panel) { panel.setActive(false); });
     manager.InternectConnectPanel = &none;
 }
 
 }  // namespace
 
 void buildGameplayScene(platform::SceneBuilder& scene) {
-    shell::scenes::addPersistentObjects(scene);
     GameObject& rig = buildOrbitRig(scene);
 
     auto& controller = scene.object("Attack Controller").add<MagicFireProjectile>();
@@ -716,13 +685,12 @@ void buildGameplayScene(platform::SceneBuilder& scene) {
     Hud hud;
     hud.safe = &ui::uiObject(canvas.gameObject(), "HUD");
     ui::rect(*hud.safe).fill();
-    hud.safe->add<shell::SafeAreaFitter>();
-    hud.narrow = &hud.safe->add<shell::NarrowLayout>();
-    hud.narrow->minWideWidth = 900;
+    hud.fit = &hud.safe->add<ScreenFit>();
+    hud.fit->narrowBelow = 900;
     auto& hint = style::text(*hud.safe, "Hint", "Pick an attack, tap the planet to fire, drag to spin it", 22,
                              style::kTextMuted, ui::TextAnchor::MiddleCenter, false, {700, 30});
     hint.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, kGroupButton + 22});
-    hud.narrow->add(hint.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 2 * kGroupButton + 200}, {700, 30});
+    hud.fit->onNarrow(hint.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 2 * kGroupButton + 200}, {700, 30}});
     buildTopBar(hud, controller, manager);
     buildAttackBar(hud, controller, manager, beam);
     buildPanels(hud, manager);

@@ -9,10 +9,10 @@
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/common.h"
 #include "planetsmash/scenes/scenes.h"
+#include "planetsmash/screen_fit.h"
 #include "planetsmash/selection_screen.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/math.h"
-#include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
@@ -20,9 +20,6 @@
 #include "platform/ui/builder.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/style.h"
-#include "shell/narrow_layout.h"
-#include "shell/safe_area_fitter.h"
-#include "shell/scenes/scenes.h"
 
 namespace planetsmash::scenes {
 
@@ -69,7 +66,6 @@ std::vector<GameObject*> buildPlanets(platform::SceneBuilder& scene) {
 }  // namespace
 
 void buildSelectionScene(platform::SceneBuilder& scene) {
-    shell::scenes::addPersistentObjects(scene);
     auto& cameraObject = scene.object("Main Camera").setTag(platform::kMainCameraTag).at(kEye);
     cameraObject.transform().setRotation(platform::math::lookRotation(-kEye));
     cameraObject.add<render::Camera>().clearFlags = render::ClearFlags::Skybox;
@@ -82,26 +78,22 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& screen = screenObject.add<PlanetSelectionScreen>();
     screen.ButtonSfx = &clickSource(screenObject);
     for (GameObject* p : planets) screen.objectSelected.push_back(p);
-    Ref<PlanetSelectionScreen> self(&screen);
 
     auto& canvas = ui::canvas(scene, "Canvas", style::kHudOrder);
     auto& safe = ui::uiObject(canvas.gameObject(), "Screen");
     ui::rect(safe).fill();
-    safe.add<shell::SafeAreaFitter>();
-    auto& narrow = safe.add<shell::NarrowLayout>();
-    narrow.minWideWidth = 900;
+    auto& fit = safe.add<ScreenFit>();
+    fit.narrowBelow = 900;
 
     // Title, clear of the banner strip along the top; back to the hub in the corner.
     auto& title = style::text(safe, "Title", "CHOOSE A PLANET", style::kHeadingSize, style::kText,
                               ui::TextAnchor::MiddleCenter, true, {600, 50});
     title.rectTransform().anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, -64});
-    narrow.add(title.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -168}, {600, 50});
+    fit.onNarrow(title.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, -168}, {600, 50}});
     auto& back = style::secondaryButton(safe, "Back", "Back", {150, 64});
     ui::rect(back).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({24, -24});
-    narrow.add(back.gameObject(), {0, 1}, {0, 1}, {24, -84}, {150, 64});
-    back.onClick.add([self] {
-        if (self) self->BackBtn();
-    });
+    fit.onNarrow(back.gameObject(), {{0, 1}, {0, 1}, {24, -84}, {150, 64}});
+    back.onClick.add(screen, &PlanetSelectionScreen::BackBtn);
 
     // The lock over a locked planet: a dim disc, the padlock and the planet's name.
     auto& lock = ui::uiObject(safe, "Lock");
@@ -125,7 +117,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& name = style::text(safe, "Name", art::planetName(0), style::kTitleSize, style::kText,
                              ui::TextAnchor::MiddleCenter, true, {560, 70});
     name.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 250});
-    narrow.add(name.gameObject(), {0.5f, 0}, {0.5f, 0.5f}, {0, 480}, {560, 70});
+    fit.onNarrow(name.gameObject(), {{0.5f, 0}, {0.5f, 0.5f}, {0, 480}, {560, 70}});
     screen.NameOfPlannet = &name;
 
     // The chips: one per planet; pressing one shows that planet.
@@ -133,7 +125,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& row = ui::uiObject(safe, "Planet Chips");
     const float chip = 64, gap = 24;
     ui::rect(row).anchored({0.5f, 0}, {0.5f, 0}).sized({art::kPlanetCount * (chip + gap), chip}).at({0, 182});
-    narrow.add(row, {0.5f, 0}, {0.5f, 0.5f}, {0, 380}, {art::kPlanetCount * (chip + gap), chip});
+    fit.onNarrow(row, {{0.5f, 0}, {0.5f, 0.5f}, {0, 380}, {art::kPlanetCount * (chip + gap), chip}});
     auto& highlight = style::image(row, "Highlight", style::kCoin, art::ringSprite(), glm::vec2(chip + 26));
     highlight.raycastTarget = false;
     screen.SelectedImageForPlannet = &highlight;
@@ -143,23 +135,22 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
                              "", glm::vec2(chip), rgb(0x1E2A5A, 0.9f));
         ui::rect(c).at({(static_cast<float>(i) - (art::kPlanetCount - 1) / 2.0f) * (chip + gap), 0});
         chips.push_back(&c.gameObject());
-        c.onClick.add([self, i] {
-            if (!self) return;
-            while (self->currentSelected < i) self->leftRightState(true);
-            while (self->currentSelected > i) self->leftRightState(false);
-            self->SelectPlannet();
+        // A chip pages to its planet, then takes the highlight.
+        c.onClick.add(screen, [i](PlanetSelectionScreen& s) {
+            while (s.currentSelected < i) s.leftRightState(true);
+            while (s.currentSelected > i) s.leftRightState(false);
+            s.SelectPlannet();
         });
     }
     ui::rect(highlight).at({-(art::kPlanetCount - 1) / 2.0f * (chip + gap), 0});
     highlight.transform().setAsLastSibling();
 
     // The arrows beside the planet; after paging the chip highlight follows.
-    auto followChip = [self, chips] {
-        if (!self) return;
-        const auto i = static_cast<std::size_t>(self->currentSelected);
+    auto followChip = [chips](PlanetSelectionScreen& s) {
+        const auto i = static_cast<std::size_t>(s.currentSelected);
         auto* events = ui::EventSystem::current();
         if (events && i < chips.size() && chips[i]) events->setSelectedGameObject(chips[i].get());
-        self->SelectPlannet();
+        s.SelectPlannet();
     };
     for (bool right : {false, true}) {
         auto& arrow =
@@ -167,13 +158,12 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
         ui::rect(arrow)
             .anchored({0.5f, kPlanetScreenY}, {0.5f, kPlanetScreenY})
             .at({right ? 330.0f : -330.0f, 0});
-        narrow.add(arrow.gameObject(), {0.5f, kPlanetScreenY}, {0.5f, 0.5f}, {right ? 300.0f : -300.0f, -300},
-                   {96, 96});
+        fit.onNarrow(arrow.gameObject(),
+                     {{0.5f, kPlanetScreenY}, {0.5f, 0.5f}, {right ? 300.0f : -300.0f, -300}, {96, 96}});
         if (!right) arrow.transform().find("Icon")->setLocalScale({-1, 1, 1});
-        arrow.onClick.add([self, right, followChip] {
-            if (!self) return;
-            self->leftRightState(right);
-            followChip();
+        arrow.onClick.add(screen, [right, followChip](PlanetSelectionScreen& s) {
+            s.leftRightState(right);
+            followChip(s);
         });
         (right ? screen.rightButton : screen.leftButton) = &arrow.gameObject();
     }
@@ -181,19 +171,16 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     // Play the shown planet, or unlock it with a video.
     auto& play = style::primaryButton(safe, "Play", "PLAY", {300, 88});
     ui::rect(play).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, 48});
-    play.onClick.add([self] {
-        if (self) self->selectedPlayer();
-    });
-    narrow.add(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {300, 88});
+    play.onClick.add(screen, &PlanetSelectionScreen::selectedPlayer);
+    fit.onNarrow(play.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 250}, {300, 88}});
     screen.selectPlayer = &play.gameObject();
     auto& buy = style::secondaryButton(safe, "Unlock", "Unlock with a video", {420, 88});
     ui::rect(buy).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, 48});
-    buy.onClick.add([self] {
-        if (!self) return;
-        if (self->ButtonSfx) self->ButtonSfx->play();
-        self->WatchAdAndBuyProduct();
+    buy.onClick.add(screen, [](PlanetSelectionScreen& s) {
+        if (s.ButtonSfx) s.ButtonSfx->play();
+        s.WatchAdAndBuyProduct();
     });
-    narrow.add(buy.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {420, 88});
+    fit.onNarrow(buy.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 250}, {420, 88}});
     screen.buyPlayer = &buy.gameObject();
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/game_object.h"
 #include "platform/log.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
 
 namespace planetsmash {
 
@@ -32,8 +31,10 @@ void ScreenFit::onNarrow(platform::GameObject& piece, Spot narrow) {
 
 void ScreenFit::update() {
     ui::RectTransform* self = ui::rectOf(gameObject());
-    if (!self || !ui::fitToSafeArea(*self)) return;
-    const bool narrow = self->rect().width < narrowBelow;
+    if (!self) return;
+    const float width = self->rect().width;
+    if (!(width > 0)) return;  // not laid out yet (a minimised window)
+    const bool narrow = width < narrowBelow;
     if (placed_ && narrow == narrow_) return;
     placed_ = true;
     narrow_ = narrow;

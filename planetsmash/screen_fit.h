@@ -1,8 +1,8 @@
 #pragma once
-// Fits the planet screens' UI to the device: the object carrying it (a full-screen UI
-// rectangle) follows the screen's safe area every frame, and the pieces listed here move to
-// their narrow places while that area is narrower than `narrowBelow` canvas units (a portrait
-// phone), and back when it widens (a rotation or a resize).
+// The planet screens' two arrangements: the pieces listed here move to their narrow places
+// while the rectangle of the object carrying this (the screen's UI root, kept on the safe
+// area by the shared SafeAreaAnchorUpdater before it) is narrower than `narrowBelow` canvas
+// units (a portrait phone), and back when it widens (a rotation or a resize).
 
 #include <vector>
 

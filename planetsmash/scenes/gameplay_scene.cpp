@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/layout_followers.h"
 #include "planetsmash/attack_buttons.h"
 #include "planetsmash/attack_controller.h"
 #include "planetsmash/attack_manager.h"
@@ -685,6 +686,7 @@ void buildGameplayScene(platform::SceneBuilder& scene) {
     Hud hud;
     hud.safe = &ui::uiObject(canvas.gameObject(), "HUD");
     ui::rect(*hud.safe).fill();
+    hud.safe->add<behaviours::SafeAreaAnchorUpdater>();
     hud.fit = &hud.safe->add<ScreenFit>();
     hud.fit->narrowBelow = 900;
     auto& hint = style::text(*hud.safe, "Hint", "Pick an attack, tap the planet to fire, drag to spin it", 22,

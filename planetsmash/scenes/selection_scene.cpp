@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/layout_followers.h"
 #include "behaviours/movers.h"
 #include "planetsmash/constants.h"
 #include "planetsmash/scenes/art.h"
@@ -82,6 +83,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& canvas = ui::canvas(scene, "Canvas", style::kHudOrder);
     auto& safe = ui::uiObject(canvas.gameObject(), "Screen");
     ui::rect(safe).fill();
+    safe.add<behaviours::SafeAreaAnchorUpdater>();
     auto& fit = safe.add<ScreenFit>();
     fit.narrowBelow = 900;
 

@@ -13,12 +13,12 @@
 #include "platform/time/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/narrow_layout.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "shell/ads/banner_ads.h"
 #include "shell/ads/remote_config_loader.h"
 #include "shell/main_menu.h"
-#include "shell/narrow_layout.h"
 #include "shell/shell_test_support.h"
 #include "shell/sound_manager.h"
 #include "shell/wallet.h"
@@ -440,7 +440,7 @@ TEST(HubLayout, ButtonsStayInsideTheSafeAreaAndApartOnEveryScreen) {
         if (c.safe.size.x > 0) platform::Display::setSafeArea(c.safe);
         ASSERT_TRUE(h.load(1));
         h.step(2);
-        auto* layout = h.find("Canvas/SafeArea")->getComponent<NarrowLayout>();
+        auto* layout = h.find("Canvas/SafeArea")->getComponent<platform::ui::NarrowLayout>();
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->isNarrow(), c.narrow);
         expectButtonsInsideAndApart(h, c.screen);
@@ -455,7 +455,7 @@ TEST(HubLayout, RotationSwitchesTheArrangementBothWays) {
     Harness h({.buildList = shellBuildList(), .screenSize = {1920, 1080}});
     ASSERT_TRUE(h.load(1));
     h.step(2);
-    auto* layout = h.find("Canvas/SafeArea")->getComponent<NarrowLayout>();
+    auto* layout = h.find("Canvas/SafeArea")->getComponent<platform::ui::NarrowLayout>();
     ASSERT_NE(layout, nullptr);
     auto* canvas = h.find("Canvas")->getComponent<platform::ui::Canvas>();
     ASSERT_NE(canvas, nullptr);

@@ -18,7 +18,6 @@
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/common.h"
 #include "planetsmash/scenes/scenes.h"
-#include "planetsmash/screen_fit.h"
 #include "planetsmash/touch_orbit_aim.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
@@ -33,6 +32,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/builder.h"
+#include "platform/ui/narrow_layout.h"
 #include "platform/ui/style.h"
 
 namespace planetsmash::scenes {
@@ -473,10 +473,10 @@ constexpr float kGroupGap = 10;
 // One projectile or beam button: a plate, the button showing the attack's sprite on it, and
 // its name below.
 ui::Button& attackItem(GameObject& parent, std::string name, art::SpritePtr sprite, glm::vec2 at,
-                       ScreenFit& fit, glm::vec2 narrowAt) {
+                       ui::NarrowLayout& narrow, glm::vec2 narrowAt) {
     auto& item = ui::uiObject(parent, name);
     ui::rect(item).sized({kItemSize.x, kItemSize.y + 30}).at(at);
-    fit.onNarrow(item, {{0.5f, 0.5f}, {0.5f, 0.5f}, narrowAt, {kItemSize.x, kItemSize.y + 30}});
+    narrow.add(item, {0.5f, 0.5f}, {0.5f, 0.5f}, narrowAt, {kItemSize.x, kItemSize.y + 30});
     auto& plate = style::image(item, "Plate", rgb(0x1B2450, 0.9f), style::roundedSprite(), kItemSize);
     plate.type = ui::ImageType::Sliced;
     ui::rect(plate).anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, 0});
@@ -516,7 +516,7 @@ void lockOverlay(ui::Button& projectileButton) {
 
 struct Hud {
     GameObject* safe = nullptr;
-    ScreenFit* fit = nullptr;
+    ui::NarrowLayout* narrow = nullptr;
 };
 
 void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager& manager,
@@ -525,7 +525,7 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
     const glm::vec2 wideBar{9 * kGroupButton + 8 * kGroupGap, kGroupButton};
     const glm::vec2 narrowBar{5 * kGroupButton + 4 * kGroupGap, 2 * kGroupButton + kGroupGap};
     ui::rect(bar).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).sized(wideBar).at({0, 12});
-    hud.fit->onNarrow(bar, {{0.5f, 0}, {0.5f, 0}, {0, 12}, narrowBar});
+    hud.narrow->add(bar, {0.5f, 0}, {0.5f, 0}, {0, 12}, narrowBar);
     // The shown group's buttons: a column at the left on wide screens, a row above the bar on
     // narrow ones.
     const float itemStep = kItemSize.y + 30 + 8;
@@ -535,8 +535,7 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
         .pivoted({0, 0.5f})
         .sized({kItemSize.x + 24, 3 * itemStep})
         .at({24, 16});
-    hud.fit->onNarrow(panels,
-                      {{0.5f, 0}, {0.5f, 0}, {0, narrowBar.y + 28}, {3 * (kItemSize.x + 24), itemStep}});
+    hud.narrow->add(panels, {0.5f, 0}, {0.5f, 0}, {0, narrowBar.y + 28}, {3 * (kItemSize.x + 24), itemStep});
     int projectile = 0;
     for (int g = 0; g < kAttackGroupCount; ++g) {
         const Group& group = groups()[static_cast<std::size_t>(g)];
@@ -551,12 +550,10 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
         // Narrow screens: five on top, four below.
         const int row = g < 5 ? 0 : 1, column = g < 5 ? g : g - 5;
         const float columns = g < 5 ? 5.0f : 4.0f;
-        hud.fit->onNarrow(button.gameObject(),
-                          {{0.5f, row == 0 ? 1.0f : 0.0f},
-                           {0.5f, 0.5f},
-                           {(static_cast<float>(column) - (columns - 1) / 2) * (kGroupButton + kGroupGap),
-                            row == 0 ? -kGroupButton / 2 : kGroupButton / 2},
-                           glm::vec2(kGroupButton)});
+        hud.narrow->add(button.gameObject(), {0.5f, row == 0 ? 1.0f : 0.0f}, {0.5f, 0.5f},
+                        {(static_cast<float>(column) - (columns - 1) / 2) * (kGroupButton + kGroupGap),
+                         row == 0 ? -kGroupButton / 2 : kGroupButton / 2},
+                        glm::vec2(kGroupButton));
         button.gameObject().add<AttackSelectButton>().AttackNumber = static_cast<AttackId>(g);
 
         auto& panel = ui::uiObject(panels, std::string("Group ") + group.label);
@@ -571,12 +568,12 @@ void buildAttackBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManag
                 const BeamLook& look = kBeamLooks[static_cast<std::size_t>(i)];
                 auto& b = attackItem(panel, look.name,
                                      art::beamIcon(std::string("Beam.") + look.name, rgb(look.color)), at,
-                                     *hud.fit, narrowAt);
+                                     *hud.narrow, narrowAt);
                 b.onClick.add(beam, [i](PlanetLaserBeam& l) { l.OnButtonDown(i); });
             } else {
                 const Kind& kind = group.kinds[static_cast<std::size_t>(i)];
                 auto& b = attackItem(panel, kind.name, art::orbIcon(spriteKey(kind.name), rgb(kind.color)),
-                                     at, *hud.fit, narrowAt);
+                                     at, *hud.narrow, narrowAt);
                 const int number = projectile++;
                 b.onClick.add(controller, [number](MagicFireProjectile& c) { c.ShootProjectile(number); });
                 if (kind.locked) lockOverlay(b);
@@ -599,23 +596,23 @@ void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager&
     ui::rect(home).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({24, -24});
     home.onClick.add(manager, &PlanetAttackManager::PlayClick);
     home.onClick.add(manager, &PlanetAttackManager::Home);
-    hud.fit->onNarrow(home.gameObject(), {{0, 1}, {0, 1}, {24, -84}, {130, 64}});
+    hud.narrow->add(home.gameObject(), {0, 1}, {0, 1}, {24, -84}, {130, 64});
     auto& planets = style::secondaryButton(*hud.safe, "Planets", "Planets", {150, 64});
     ui::rect(planets).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({166, -24});
     planets.onClick.add(manager, &PlanetAttackManager::PlayClick);
     planets.onClick.add(manager, &PlanetAttackManager::ClearDownloadCache);
     planets.onClick.add(controller, &MagicFireProjectile::GoToCharSelection);
-    hud.fit->onNarrow(planets.gameObject(), {{0, 1}, {0, 1}, {166, -84}, {150, 64}});
+    hud.narrow->add(planets.gameObject(), {0, 1}, {0, 1}, {166, -84}, {150, 64});
     auto& restart = style::primaryButton(*hud.safe, "Restart", "Restart", {170, 64});
     ui::rect(restart).anchored({1, 1}, {1, 1}).pivoted({1, 1}).at({-24, -24});
     restart.onClick.add(manager, &PlanetAttackManager::PlayClick);
     restart.onClick.add(manager, &PlanetAttackManager::Restart);
-    hud.fit->onNarrow(restart.gameObject(), {{1, 1}, {1, 1}, {-24, -84}, {170, 64}});
+    hud.narrow->add(restart.gameObject(), {1, 1}, {1, 1}, {-24, -84}, {170, 64});
 
     // What is left of the planet, clear of the banner strip along the top edge.
     auto& card = style::panel(*hud.safe, "Integrity", {280, 92});
     ui::rect(card).anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, -66});
-    hud.fit->onNarrow(card.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, -160}, {280, 92}});
+    hud.narrow->add(card.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -160}, {280, 92});
     style::text(card.gameObject(), "Caption", "PLANET LEFT", 20, style::kTextMuted,
                 ui::TextAnchor::MiddleCenter, true, {260, 26})
         .rectTransform()
@@ -628,7 +625,7 @@ void buildTopBar(Hud& hud, MagicFireProjectile& controller, PlanetAttackManager&
     // Speed of the next projectile.
     auto& speed = style::panel(*hud.safe, "Speed", {220, 100});
     ui::rect(speed).anchored({1, 0.5f}, {1, 0.5f}).pivoted({1, 0.5f}).at({-24, 40});
-    hud.fit->onNarrow(speed.gameObject(), {{1, 1}, {1, 1}, {-24, -264}, {220, 100}});
+    hud.narrow->add(speed.gameObject(), {1, 1}, {1, 1}, {-24, -264}, {220, 100});
     style::text(speed.gameObject(), "Caption", "Speed", 24, style::kText, ui::TextAnchor::MiddleCenter, true,
                 {200, 30})
         .rectTransform()
@@ -687,12 +684,12 @@ void buildGameplayScene(platform::SceneBuilder& scene) {
     hud.safe = &ui::uiObject(canvas.gameObject(), "HUD");
     ui::rect(*hud.safe).fill();
     hud.safe->add<behaviours::SafeAreaAnchorUpdater>();
-    hud.fit = &hud.safe->add<ScreenFit>();
-    hud.fit->narrowBelow = 900;
+    hud.narrow = &hud.safe->add<ui::NarrowLayout>();
+    hud.narrow->minWideWidth = 900;
     auto& hint = style::text(*hud.safe, "Hint", "Pick an attack, tap the planet to fire, drag to spin it", 22,
                              style::kTextMuted, ui::TextAnchor::MiddleCenter, false, {700, 30});
     hint.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, kGroupButton + 22});
-    hud.fit->onNarrow(hint.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 2 * kGroupButton + 200}, {700, 30}});
+    hud.narrow->add(hint.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 2 * kGroupButton + 200}, {700, 30});
     buildTopBar(hud, controller, manager);
     buildAttackBar(hud, controller, manager, beam);
     buildPanels(hud, manager);

@@ -10,7 +10,6 @@
 #include "planetsmash/scenes/art.h"
 #include "planetsmash/scenes/common.h"
 #include "planetsmash/scenes/scenes.h"
-#include "planetsmash/screen_fit.h"
 #include "planetsmash/selection_screen.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/math.h"
@@ -20,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/narrow_layout.h"
 #include "platform/ui/style.h"
 
 namespace planetsmash::scenes {
@@ -84,17 +84,17 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& safe = ui::uiObject(canvas.gameObject(), "Screen");
     ui::rect(safe).fill();
     safe.add<behaviours::SafeAreaAnchorUpdater>();
-    auto& fit = safe.add<ScreenFit>();
-    fit.narrowBelow = 900;
+    auto& narrow = safe.add<ui::NarrowLayout>();
+    narrow.minWideWidth = 900;
 
     // Title, clear of the banner strip along the top; back to the hub in the corner.
     auto& title = style::text(safe, "Title", "CHOOSE A PLANET", style::kHeadingSize, style::kText,
                               ui::TextAnchor::MiddleCenter, true, {600, 50});
     title.rectTransform().anchored({0.5f, 1}, {0.5f, 1}).pivoted({0.5f, 1}).at({0, -64});
-    fit.onNarrow(title.gameObject(), {{0.5f, 1}, {0.5f, 1}, {0, -168}, {600, 50}});
+    narrow.add(title.gameObject(), {0.5f, 1}, {0.5f, 1}, {0, -168}, {600, 50});
     auto& back = style::secondaryButton(safe, "Back", "Back", {150, 64});
     ui::rect(back).anchored({0, 1}, {0, 1}).pivoted({0, 1}).at({24, -24});
-    fit.onNarrow(back.gameObject(), {{0, 1}, {0, 1}, {24, -84}, {150, 64}});
+    narrow.add(back.gameObject(), {0, 1}, {0, 1}, {24, -84}, {150, 64});
     back.onClick.add(screen, &PlanetSelectionScreen::BackBtn);
 
     // The lock over a locked planet: a dim disc, the padlock and the planet's name.
@@ -119,7 +119,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& name = style::text(safe, "Name", art::planetName(0), style::kTitleSize, style::kText,
                              ui::TextAnchor::MiddleCenter, true, {560, 70});
     name.rectTransform().anchored({0.5f, 0}, {0.5f, 0}).at({0, 250});
-    fit.onNarrow(name.gameObject(), {{0.5f, 0}, {0.5f, 0.5f}, {0, 480}, {560, 70}});
+    narrow.add(name.gameObject(), {0.5f, 0}, {0.5f, 0.5f}, {0, 480}, {560, 70});
     screen.NameOfPlannet = &name;
 
     // The chips: one per planet; pressing one shows that planet.
@@ -127,7 +127,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& row = ui::uiObject(safe, "Planet Chips");
     const float chip = 64, gap = 24;
     ui::rect(row).anchored({0.5f, 0}, {0.5f, 0}).sized({art::kPlanetCount * (chip + gap), chip}).at({0, 182});
-    fit.onNarrow(row, {{0.5f, 0}, {0.5f, 0.5f}, {0, 380}, {art::kPlanetCount * (chip + gap), chip}});
+    narrow.add(row, {0.5f, 0}, {0.5f, 0.5f}, {0, 380}, {art::kPlanetCount * (chip + gap), chip});
     auto& highlight = style::image(row, "Highlight", style::kCoin, art::ringSprite(), glm::vec2(chip + 26));
     highlight.raycastTarget = false;
     screen.SelectedImageForPlannet = &highlight;
@@ -160,8 +160,8 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
         ui::rect(arrow)
             .anchored({0.5f, kPlanetScreenY}, {0.5f, kPlanetScreenY})
             .at({right ? 330.0f : -330.0f, 0});
-        fit.onNarrow(arrow.gameObject(),
-                     {{0.5f, kPlanetScreenY}, {0.5f, 0.5f}, {right ? 300.0f : -300.0f, -300}, {96, 96}});
+        narrow.add(arrow.gameObject(), {0.5f, kPlanetScreenY}, {0.5f, 0.5f}, {right ? 300.0f : -300.0f, -300},
+                   {96, 96});
         if (!right) arrow.transform().find("Icon")->setLocalScale({-1, 1, 1});
         arrow.onClick.add(screen, [right, followChip](PlanetSelectionScreen& s) {
             s.leftRightState(right);
@@ -174,7 +174,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
     auto& play = style::primaryButton(safe, "Play", "PLAY", {300, 88});
     ui::rect(play).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, 48});
     play.onClick.add(screen, &PlanetSelectionScreen::selectedPlayer);
-    fit.onNarrow(play.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 250}, {300, 88}});
+    narrow.add(play.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {300, 88});
     screen.selectPlayer = &play.gameObject();
     auto& buy = style::secondaryButton(safe, "Unlock", "Unlock with a video", {420, 88});
     ui::rect(buy).anchored({0.5f, 0}, {0.5f, 0}).pivoted({0.5f, 0}).at({0, 48});
@@ -182,7 +182,7 @@ void buildSelectionScene(platform::SceneBuilder& scene) {
         if (s.ButtonSfx) s.ButtonSfx->play();
         s.WatchAdAndBuyProduct();
     });
-    fit.onNarrow(buy.gameObject(), {{0.5f, 0}, {0.5f, 0}, {0, 250}, {420, 88}});
+    narrow.add(buy.gameObject(), {0.5f, 0}, {0.5f, 0}, {0, 250}, {420, 88});
     screen.buyPlayer = &buy.gameObject();
 }
 

@@ -3,11 +3,11 @@
 // the shop, settings and loading panels above everything.
 #include "platform/core/bind.h"
 #include "platform/core/lookup.h"
+#include "platform/ui/narrow_layout.h"
 #include "platform/ui/style.h"
 #include "shell/ads/banner_ads.h"
 #include "shell/constants.h"
 #include "shell/main_menu.h"
-#include "shell/narrow_layout.h"
 #include "shell/safe_area_fitter.h"
 #include "shell/scenes/art.h"
 #include "shell/scenes/scenes.h"
@@ -62,7 +62,7 @@ void buildHubScene(platform::SceneBuilder& scene) {
     safe.add<SafeAreaFitter>();
     // Portrait screens: the top bar drops below the top banner's strip, the modes stack two
     // by two and the video offer sits above the links, all centred.
-    auto& narrow = safe.add<NarrowLayout>();
+    auto& narrow = safe.add<platform::ui::NarrowLayout>();
     narrow.minWideWidth = 896;  // the 852-unit row of modes with room to spare (5:4 still fits)
 
     // ---- top bar ----

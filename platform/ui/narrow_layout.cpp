@@ -1,19 +1,17 @@
-#include "shell/narrow_layout.h"
+#include "platform/ui/narrow_layout.h"
 
 #include "platform/log.h"
 #include "platform/ui/rect_transform.h"
 
-namespace shell {
-
-namespace ui = platform::ui;
+namespace platform::ui {
 
 namespace {
 
-NarrowLayout::Placement placementOf(const ui::RectTransform& r) {
+NarrowLayout::Placement placementOf(const RectTransform& r) {
     return {r.anchorMin(), r.anchorMax(), r.pivot(), r.anchoredPosition(), r.sizeDelta()};
 }
 
-void place(ui::RectTransform& r, const NarrowLayout::Placement& p) {
+void place(RectTransform& r, const NarrowLayout::Placement& p) {
     r.setAnchors(p.anchorMin, p.anchorMax);
     r.setPivot(p.pivot);
     r.setSizeDelta(p.size);
@@ -22,11 +20,10 @@ void place(ui::RectTransform& r, const NarrowLayout::Placement& p) {
 
 }  // namespace
 
-void NarrowLayout::add(platform::GameObject& target, Placement narrow) {
-    ui::RectTransform* r = ui::rectOf(target);
+void NarrowLayout::add(GameObject& target, Placement narrow) {
+    RectTransform* r = rectOf(target);
     if (!r) {
-        platform::log::warn("NarrowLayout on '{}': '{}' has no RectTransform; left where it is", name(),
-                            target.name());
+        log::warn("NarrowLayout on '{}': '{}' has no RectTransform; left where it is", name(), target.name());
         return;
     }
     // The place the scene gave it is the wide arrangement.
@@ -34,15 +31,15 @@ void NarrowLayout::add(platform::GameObject& target, Placement narrow) {
     if (narrow_) place(*r, narrow);
 }
 
-void NarrowLayout::add(platform::GameObject& target, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+void NarrowLayout::add(GameObject& target, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                        glm::vec2 size) {
     add(target, Placement{anchor, anchor, pivot, position, size});
 }
 
 void NarrowLayout::update() {
-    ui::RectTransform* own = ui::rectOf(gameObject());
+    RectTransform* own = rectOf(gameObject());
     if (!own) {
-        if (!warned_) platform::log::warn("NarrowLayout on '{}': the object has no RectTransform", name());
+        if (!warned_) log::warn("NarrowLayout on '{}': the object has no RectTransform", name());
         warned_ = true;
         return;
     }
@@ -56,10 +53,10 @@ void NarrowLayout::update() {
 void NarrowLayout::apply(bool narrow) {
     narrow_ = narrow;
     for (Entry& e : entries_) {
-        platform::GameObject* g = e.target.get();
+        GameObject* g = e.target.get();
         if (!g) continue;
-        if (ui::RectTransform* r = ui::rectOf(*g)) place(*r, narrow ? e.narrow : e.wide);
+        if (RectTransform* r = rectOf(*g)) place(*r, narrow ? e.narrow : e.wide);
     }
 }
 
-}  // namespace shell
+}  // namespace platform::ui

@@ -12,9 +12,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 
-namespace shell {
+namespace platform::ui {
 
-class NarrowLayout : public platform::Component {
+class NarrowLayout : public Component {
 public:
     struct Placement {
         glm::vec2 anchorMin{0.5f, 0.5f};
@@ -28,10 +28,9 @@ public:
     float minWideWidth = 912;
 
     // `target` goes to `narrow` on narrow screens and back to where the scene put it otherwise.
-    void add(platform::GameObject& target, Placement narrow);
+    void add(GameObject& target, Placement narrow);
     // Every target's anchors at one point, as the scene builders place things.
-    void add(platform::GameObject& target, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
-             glm::vec2 size);
+    void add(GameObject& target, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 
     bool isNarrow() const { return narrow_; }
 
@@ -40,7 +39,7 @@ protected:
 
 private:
     struct Entry {
-        platform::Ref<platform::GameObject> target;
+        Ref<GameObject> target;
         Placement wide;
         Placement narrow;
     };
@@ -51,4 +50,4 @@ private:
     bool warned_ = false;
 };
 
-}  // namespace shell
+}  // namespace platform::ui

@@ -142,9 +142,10 @@ TEST(PlanetLaser, SomethingThatIsNotAPartStopsTheBeamButIsLeftAlone) {
     Arena a({.column = 2, .extra = 70});
     GameObject& shield = platform::SceneManager::activeScene().createObject("Shield");
     shield.transform().setPosition({0, 0, -3});
-    auto* collider = shield.addComponent<platform::MeshCollider>();
-    collider->setSharedMesh(planetsmash::testing::cubeHull());
-    collider->setConvex(true);
+    auto* collider = platform::addMeshCollider(
+        shield, *platform::render::Mesh::primitive(platform::render::PrimitiveType::Cube),
+        platform::MeshShape::ConvexHull);
+    ASSERT_NE(collider, nullptr);
     a.h.step();
     selectLaser(a);
     a.h.tap(kOpen);

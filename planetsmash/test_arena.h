@@ -20,6 +20,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mesh_shapes.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -53,22 +54,11 @@ inline platform::services::ScriptedAdsBackend& scriptedAds() {
     return dynamic_cast<platform::services::ScriptedAdsBackend&>(platform::services::Ads::backend());
 }
 
-inline std::shared_ptr<platform::CollisionMesh> cubeHull() {
-    static const auto hull = [] {
-        auto cube = platform::render::Mesh::cube();
-        return std::make_shared<platform::CollisionMesh>(
-            platform::CollisionMesh{cube->vertices, cube->indices});
-    }();
-    return hull;
-}
-
 // A planet part: a renderer, a convex mesh collider and a dissolve effect.
 inline GameObject& makePart(GameObject& g) {
     auto& r = g.add<platform::render::MeshRenderer>();
     r.mesh = platform::render::Mesh::primitive(platform::render::PrimitiveType::Cube);
-    auto& c = g.add<platform::MeshCollider>();
-    c.setSharedMesh(cubeHull());
-    c.setConvex(true);
+    platform::addMeshCollider(g, *r.mesh, platform::MeshShape::ConvexHull);
     g.add<platform::render::DissolveEffect>().duration = 0.5f;
     return g;
 }

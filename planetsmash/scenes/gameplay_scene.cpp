@@ -23,6 +23,7 @@
 #include "platform/audio/synth.h"
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mesh_shapes.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -171,12 +172,7 @@ GameObject& buildPlanet(platform::SceneBuilder& scene, MagicFireProjectile& cont
         auto& cracks = part.child("Cracks");
         meshOn(cracks, cell.crackMesh, molten);
         cracks.add<PartCracks>();
-        auto& collider = part.add<platform::MeshCollider>();
-        // Until the engine turns a render mesh into a collision mesh in one call, the cell's
-        // own vertices and triangles are handed over as they are.
-        collider.setSharedMesh(std::make_shared<platform::CollisionMesh>(
-            platform::CollisionMesh{cell.mesh->vertices, cell.mesh->indices}));
-        collider.setConvex(true);
+        platform::addMeshCollider(part, *cell.mesh, platform::MeshShape::ConvexHull);
         auto& dissolve = part.add<render::DissolveEffect>();
         dissolve.duration = 1.1f;
         dissolve.edgeColor = rgb(0xFFB020);

@@ -1,9 +1,12 @@
-// The 1,000-body pile: half unit boxes, half unit spheres, 10 layers of 10x10 at 1.1
-// spacing, dropped onto a static floor and stepped 500 times at 0.02 s. Our wrapper
-// (components, transform sync, contact events) beside raw Bullet stepping the same
-// bodies with the same settings, in the same run. Compare ms_per_step as a ratio.
-// The same pile also serves the query figure: ten rays a frame while it settles.
+// The body pile: half unit boxes, half unit spheres, in layers of 10x10 at 1.1 spacing
+// (250, 1,000 or 4,000 bodies: the benchmark's argument), dropped onto a static floor and
+// stepped 500 times at 0.02 s. Our wrapper (components, transform sync, contact events)
+// beside raw Bullet stepping the same bodies with the same settings, in the same run.
+// BM_PileRatio runs the two as pairs, alternating which goes first, and reports the
+// median of the pairs' ratios: compare that, not single runs.
+// The 1,000-body pile also serves the query figure: ten rays a frame while it settles.
 // Navigation: baking a small level, and a frame of 20 crowd agents chasing a target.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -45,13 +48,13 @@ struct Figures {
     double seconds = 0, syncIn = 0, simulate = 0, syncOut = 0, events = 0;
 };
 
-// The floor and the 1,000 bodies, each with a contact counter when asked.
-void buildPile(platform::World& world, bool countContacts) {
+// The floor and `count` bodies, each with a contact counter when asked.
+void buildPile(platform::World& world, int count, bool countContacts) {
     using namespace platform;
     GameObject& floor = world.createObject(world.activeScene(), "Floor");
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>()->setSize({100, 1, 100});
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject& g = world.createObject(world.activeScene(), "Body");
         g.transform().setPosition(pilePosition(i));
         if (i % 2)
@@ -63,10 +66,10 @@ void buildPile(platform::World& world, bool countContacts) {
     }
 }
 
-Figures runOurs() {
+Figures runOurs(int count) {
     using namespace platform;
     World world;
-    buildPile(world, true);
+    buildPile(world, count, true);
     world.step(kDt);  // builds the bodies; not timed
     PhysicsScene& ps = world.activeScene().extension<PhysicsScene>();
     ps.setTiming(true);
@@ -92,7 +95,7 @@ btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-Figures runRaw() {
+Figures runRaw(int count) {
     gCalculateCombinedFrictionCallback = &averageFriction;
     gCalculateCombinedRestitutionCallback = &averageRestitution;
     btDefaultCollisionConfiguration config;
@@ -112,7 +115,7 @@ Figures runRaw() {
     // The same damping our default angular drag (0.05/s) gives.
     const float angularDamping = 1.0f - static_cast<float>(std::pow(1.0 - 0.05 * kDt, 1.0 / kDt));
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         btCollisionShape* shape = i % 2 ? static_cast<btCollisionShape*>(&sphere) : &box;
         btVector3 inertia;
         shape->calculateLocalInertia(1, inertia);
@@ -148,32 +151,61 @@ void report(benchmark::State& state, const Figures& f) {
 }
 
 void BM_PileRawBullet(benchmark::State& state) {
-    for (auto _ : state) report(state, runRaw());
+    for (auto _ : state) report(state, runRaw(static_cast<int>(state.range(0))));
 }
 
 void BM_PileOurs(benchmark::State& state) {
-    for (auto _ : state) report(state, runOurs());
+    for (auto _ : state) report(state, runOurs(static_cast<int>(state.range(0))));
 }
 
-// Both in one iteration, so the ratio sees the same machine load.
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Ours and raw Bullet as a pair per iteration, so each ratio sees one machine load; the
+// figure is the median over the pairs. A pair of smaller piles runs each side several
+// times over (4 at 250 bodies), so that every pair lasts about as long.
 void BM_PileRatio(benchmark::State& state) {
-    double raw = 0, ours = 0;
+    const int count = static_cast<int>(state.range(0));
+    const int repeats = std::max(1, 1000 / count);
+    auto repeated = [repeats](Figures (*run)(int), int n) {
+        Figures sum;
+        for (int k = 0; k < repeats; ++k) {
+            const Figures f = run(n);
+            sum.seconds += f.seconds / repeats;
+            sum.syncIn += f.syncIn, sum.simulate += f.simulate, sum.syncOut += f.syncOut,
+                sum.events += f.events;
+        }
+        return sum;
+    };
+    std::vector<double> ratios, rawMs, oursMs, eventShare;
     int n = 0;
     for (auto _ : state) {
         // Alternate which runs first, so neither always inherits the other's caches.
         Figures r, o;
         if (n++ % 2 == 0) {
-            r = runRaw();
-            o = runOurs();
+            r = repeated(runRaw, count);
+            o = repeated(runOurs, count);
         } else {
-            o = runOurs();
-            r = runRaw();
+            o = repeated(runOurs, count);
+            r = repeated(runRaw, count);
         }
-        raw += r.seconds;
-        ours += o.seconds;
+        ratios.push_back(o.seconds / r.seconds);
+        rawMs.push_back(r.seconds * 1000.0 / kSteps);
+        oursMs.push_back(o.seconds * 1000.0 / kSteps);
+        const double parts = o.syncIn + o.simulate + o.syncOut + o.events;
+        eventShare.push_back(parts > 0 ? 100.0 * o.events / parts : 0);
         state.SetIterationTime(r.seconds + o.seconds);
     }
-    state.counters["ours_over_raw"] = ours / raw;
+    state.counters["ours_over_raw_median"] = median(ratios);
+    state.counters["ours_over_raw_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ours_over_raw_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["raw_ms_per_step"] = median(rawMs);
+    state.counters["ours_ms_per_step"] = median(oursMs);
+    state.counters["event_share_pct"] = median(eventShare);
 }
 
 // CPU seconds of this thread: a shared machine's load does not count.
@@ -216,7 +248,7 @@ void BM_PileQueries(benchmark::State& state) {
     using namespace platform;
     for (auto _ : state) {
         World world;
-        buildPile(world, false);
+        buildPile(world, 1000, false);
         Prober& prober = *world.createObject(world.activeScene(), "Prober").addComponent<Prober>();
         prober.raysPerFrame = static_cast<int>(state.range(0));
         world.step(1.0 / 60.0);  // builds the bodies; not counted
@@ -318,9 +350,17 @@ void BM_NavCrowdChase(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PileRawBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PileOurs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PileRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PileRawBullet)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PileOurs)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Five pairs at each size (the median of five).
+BENCHMARK(BM_PileRatio)
+    ->ArgName("bodies")
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_PileQueries)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NavBakeSmallLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_NavCrowdChase)->Unit(benchmark::kMicrosecond);

@@ -1,16 +1,21 @@
-// Rendering cost: 2,000 lit primitives and 5,000 particles.
+// Rendering cost: 2,000 lit objects and 5,000 particles, in two scenes:
+//   shared   2 primitive meshes and 4 materials: the best case for batching;
+//   varied   250 meshes and 400 materials (every object's pair differs from its
+//            neighbours'), as levels built of many pieces and tints are.
 //   BM_WindowFrame   one whole app frame in a real window (GL renderer; Mesa's llvmpipe
 //                    under Xvfb): update, particle simulation, draw submission, swap.
 //                    The "CPU" column is the main thread's time; llvmpipe's own raster
 //                    threads are not counted (that is GPU work on a real device).
 //   BM_HeadlessFrame the same scene with the recording null renderer: the engine side
 //                    of a frame (culling, sorting, batching decisions, particles).
-// Run under xvfb-run for the window case; without a display it is skipped.
+// The argument picks the scene (0 shared, 1 varied). Run under xvfb-run for the window
+// case; without a display it is skipped.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/log.h"
@@ -30,15 +35,36 @@ namespace {
 using namespace platform;
 using namespace platform::render;
 
-void buildScene(SceneBuilder& s) {
+enum SceneKind : int { kShared = 0, kVaried = 1 };
+
+// A copy of a primitive with its own vertex colours and a slight squash: a mesh of its own.
+std::shared_ptr<Mesh> variant(int k) {
+    auto m = Mesh::create(k % 2 ? PrimitiveType::Sphere : PrimitiveType::Cube);
+    const float squash = 0.7f + 0.3f * static_cast<float>(k % 7) / 6.0f;
+    m->colors.assign(m->vertices.size(), glm::vec4(1, 0.9f + 0.1f * static_cast<float>(k % 3) / 2.0f, 1, 1));
+    for (auto& v : m->vertices) v.y *= squash;
+    m->markDirty();
+    return m;
+}
+
+void buildScene(SceneBuilder& s, SceneKind kind) {
     auto& cam = s.object("Main Camera").at({0, 18, -42}).rotated({24, 0, 0});
     cam.setTag(kMainCameraTag);
     cam.add<Camera>().clearFlags = ClearFlags::Skybox;
     s.object("Sun").rotated({50, -30, 0}).add<Light>();
     const glm::vec4 colours[] = {
         {0.25f, 0.65f, 1, 1}, {1, 0.69f, 0.13f, 1}, {0.22f, 0.85f, 0.54f, 1}, {1, 0.3f, 0.37f, 1}};
-    std::shared_ptr<Material> mats[4];
-    for (int i = 0; i < 4; ++i) mats[i] = Material::create("Standard", colours[i]);
+    std::vector<std::shared_ptr<Material>> mats;
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    if (kind == kShared) {
+        for (int i = 0; i < 4; ++i) mats.push_back(Material::create("Standard", colours[i]));
+        meshes = {Mesh::primitive(PrimitiveType::Sphere), Mesh::primitive(PrimitiveType::Cube)};
+    } else {
+        for (int i = 0; i < 400; ++i)
+            mats.push_back(Material::create(
+                "Standard", colours[i % 4] * (0.6f + 0.4f * static_cast<float>(i % 10) / 9.0f)));
+        for (int k = 0; k < 250; ++k) meshes.push_back(variant(k));
+    }
     for (int i = 0; i < 2000; ++i) {
         int x = i % 50, z = i / 50;
         auto& r = s.object("P")
@@ -46,8 +72,14 @@ void buildScene(SceneBuilder& s) {
                       .scaled(0.8f)
                       .rotated({0, float(i * 7 % 90), 0})
                       .add<MeshRenderer>();
-        r.mesh = Mesh::primitive(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube);
-        r.sharedMaterial = mats[i % 4];
+        if (kind == kShared) {
+            r.mesh = meshes[i % 3 == 0 ? 0 : 1];
+            r.sharedMaterial = mats[static_cast<std::size_t>(i % 4)];
+        } else {
+            // Neighbours never share a pair: (i * 7) and (i * 13) walk both lists out of step.
+            r.mesh = meshes[static_cast<std::size_t>(i * 7 % 250)];
+            r.sharedMaterial = mats[static_cast<std::size_t>(i * 13 % 400)];
+        }
     }
     for (int k = 0; k < 5; ++k) {
         auto& ps = s.object("Fx").at({(k - 2) * 10.0f, 2, 20}).rotated({-90, 0, 0}).add<ParticleSystem>();
@@ -60,23 +92,24 @@ void buildScene(SceneBuilder& s) {
     }
 }
 
-EngineConfig config(bool headless) {
+EngineConfig config(bool headless, SceneKind kind) {
     EngineConfig cfg;
     cfg.headless = headless;
     cfg.vsync = false;
     cfg.windowSize = {1280, 720};
-    cfg.buildList = {{"Bench", buildScene}};
+    cfg.buildList = {{"Bench", [kind](SceneBuilder& s) { buildScene(s, kind); }}};
     return cfg;
 }
 
 void run(benchmark::State& state, bool headless) {
+    const auto kind = static_cast<SceneKind>(state.range(0));
     log::setMinLevel(log::Level::Warn);
     if (!headless && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
     }
     QualitySettings::setQualityLevel(QualitySettings::kDefaultLevel);
-    Engine engine(config(headless));
+    Engine engine(config(headless, kind));
     if (!engine.ok()) {
         state.SkipWithError(engine.error().c_str());
         return;
@@ -102,8 +135,18 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 
 // Fixed iteration counts: each run builds the scene and warms it up once.
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_WindowFrame)
+    ->ArgName("varied")
+    ->Arg(kShared)
+    ->Arg(kVaried)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+BENCHMARK(BM_HeadlessFrame)
+    ->ArgName("varied")
+    ->Arg(kShared)
+    ->Arg(kVaried)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3000);
 
 }  // namespace
 

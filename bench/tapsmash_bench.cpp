@@ -1,6 +1,9 @@
 // The tap-smash game scene at the hardest point of its curve, headless: every pooled
-// object in flight and smash effects playing. Reports CPU per frame and heap
-// allocations per spawn in steady state.
+// object in flight and smash effects playing. Warmed up until the pools stop growing
+// (they level off within two minutes of play at this pace), then measured: CPU per frame,
+// heap allocations per frame and how many copies the pools gained while measured (0 in
+// steady state). The spawn case counts the allocations of taking a copy from the pool and
+// launching it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -40,8 +43,16 @@ void BM_TapSmashHardestFrame(benchmark::State& state) {
     gm->numberOfLives = 1 << 30;
     gm->currentTimeBetweenObstacles = gm->minTimeBetweenObstacles;
     gm->progressionDuration = 0.01f;
-    // Warm up until the pools have grown to what this pace keeps in flight.
-    h.stepSeconds(30);
+    // Warm up until the pools have grown to what this pace keeps in flight: at least two
+    // minutes of play, then until a further 30 s adds no copy.
+    auto copiesNow = [] { return platform::findObjectsOfType<PoolableObject>(true).size(); };
+    h.stepSeconds(120);
+    for (int round = 0; round < 10; ++round) {
+        const std::size_t before = copiesNow();
+        h.stepSeconds(30);
+        if (copiesNow() == before) break;
+    }
+    const std::size_t copiesBefore = copiesNow();
 
     long spawnsBefore = 0, allocsBefore = 0;
     auto inFlight = [] {
@@ -72,18 +83,20 @@ void BM_TapSmashHardestFrame(benchmark::State& state) {
         ++frames;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const long allocations = gAllocations.load() - allocsBefore;
     const double played = platform::Time::unscaledTime() - t0;
     spawnsBefore = static_cast<long>(played / gm->minTimeBetweenObstacles);
     state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(frames);
     state.counters["in_flight"] = inFlight();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["approx_spawns"] = static_cast<double>(spawnsBefore);
+    state.counters["pool_copies"] = static_cast<double>(copiesBefore);
+    state.counters["copies_added"] = static_cast<double>(copiesNow()) - static_cast<double>(copiesBefore);
 }
 BENCHMARK(BM_TapSmashHardestFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // Spawning alone: taking a copy from the pool and launching it, the copies returned
-// between rounds. The pool itself must not allocate.
+// between rounds (no copy is made: three spawns a round fit the warmed pools).
 void BM_TapSmashSpawn(benchmark::State& state) {
     platform::log::setMinLevel(platform::log::Level::Error);
     platform::testing::Harness h(

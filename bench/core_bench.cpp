@@ -1,5 +1,5 @@
-// Frame cost of the object model, headless: per-component update dispatch against the
-// plain virtual-call floor, routine resumption, the empty frame, and teardown (unloading
+// Frame cost of the object model, headless (the figures are the main thread's CPU time): per-component update
+// dispatch against the plain virtual-call floor, routine resumption, the empty frame, and teardown (unloading
 // or destroying N objects, with and without a routine each). Heap allocations per frame
 // are counted with the shared operator new.
 //
@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <random>
@@ -36,10 +36,14 @@ std::atomic<long>& gAllocations = platform::testing::allocs::allocations;
 namespace {
 
 using namespace platform;
-using SteadyClock = std::chrono::steady_clock;
-
-double since(SteadyClock::time_point t0) {
-    return std::chrono::duration<double>(SteadyClock::now() - t0).count();
+// CPU seconds of this thread: on a shared machine, what other processes take does not count.
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+double since(double t0) {
+    return cpuNow() - t0;
 }
 
 class Spinner : public Component {
@@ -156,7 +160,7 @@ void BM_VirtualCallFloor(benchmark::State& state) {
         list.push_back(owned.back().get());
     }
     long frames = 0;
-    const auto t0 = SteadyClock::now();
+    const double t0 = cpuNow();
     for (auto _ : state) {
         for (FloorBase* p : list) p->update();
         benchmark::ClobberMemory();
@@ -182,7 +186,7 @@ void fill(World& world, std::size_t count) {
 template <class StepFn>
 void stepFrames(benchmark::State& state, StepFn&& stepOnce, std::size_t count, const char* perItem) {
     const long before = gAllocations.load();
-    const auto t0 = SteadyClock::now();
+    const double t0 = cpuNow();
     long frames = 0;
     for (auto _ : state) {
         stepOnce();
@@ -302,7 +306,7 @@ void BM_UnloadScene(benchmark::State& state) {
     for (auto _ : state) {
         World world;
         buildTeardownScene(world, count, routines);
-        const auto t0 = SteadyClock::now();
+        const double t0 = cpuNow();
         world.scenes().loadNow(1);
         const double s = since(t0);
         state.SetIterationTime(s);
@@ -324,7 +328,7 @@ void BM_DestroyAll(benchmark::State& state) {
         buildTeardownScene(world, count, routines);
         std::vector<GameObject*> roots(world.activeScene().rootObjects().begin(),
                                        world.activeScene().rootObjects().end());
-        const auto t0 = SteadyClock::now();
+        const double t0 = cpuNow();
         for (GameObject* g : roots) world.destroy(*g);
         world.step(1.0 / 60.0);
         const double s = since(t0);

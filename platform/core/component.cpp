@@ -7,19 +7,25 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::compareTag(std::string_view t) const { return gameObject_->compareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::compareTag(std::string_view t) const {
+    return gameObject_->compareTag(t);
+}
 
-void Component::setEnabled(bool e) { gameObject_->world_->setEnabled(*this, e); }
+void Component::setEnabled(bool e) {
+    gameObject_->world_->setEnabled(*this, e);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyPending() && gameObject_->activeInHierarchy();
-}
-
-bool Component::live() const {
-    return started_ && enabled_ && !destroyPending() && gameObject_->activeInHierarchy_;
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
@@ -36,7 +42,9 @@ void Component::stopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::stopAllRoutines() { gameObject_->world_->scheduler().stopAll(*this); }
+void Component::stopAllRoutines() {
+    gameObject_->world_->scheduler().stopAll(*this);
+}
 
 bool Component::isRoutineRunning(RoutineHandle handle) const {
     return gameObject_->world_->scheduler().isRunning(handle);
@@ -50,8 +58,8 @@ void Component::invoke(std::string_view name, double delay, std::function<void()
 void Component::invokeRepeating(std::string_view name, double delay, double rate, std::function<void()> fn) {
     if (destroyPending()) return;
     if (!(rate > 0)) {
-        log::warn("invokeRepeating '{}' on '{}': rate {} must be positive; calling once", name, gameObject_->name(),
-                  rate);
+        log::warn("invokeRepeating '{}' on '{}': rate {} must be positive; calling once", name,
+                  gameObject_->name(), rate);
         rate = 0;
     }
     gameObject_->world_->scheduler().invoke(*this, name, delay, rate, std::move(fn));
@@ -61,12 +69,16 @@ void Component::cancelInvoke(std::string_view name) {
     if (name.empty()) return;  // an empty name would cancel everything; that is cancelInvoke()
     gameObject_->world_->scheduler().cancelInvoke(*this, name);
 }
-void Component::cancelInvoke() { gameObject_->world_->scheduler().cancelInvoke(*this, {}); }
+void Component::cancelInvoke() {
+    gameObject_->world_->scheduler().cancelInvoke(*this, {});
+}
 bool Component::isInvoking(std::string_view name) const {
     if (name.empty()) return false;
     return gameObject_->world_->scheduler().isInvoking(*this, name);
 }
-bool Component::isInvoking() const { return gameObject_->world_->scheduler().isInvoking(*this, {}); }
+bool Component::isInvoking() const {
+    return gameObject_->world_->scheduler().isInvoking(*this, {});
+}
 
 void Component::onMessage(std::string name, std::function<void(const std::any&)> handler) {
     messages_.emplace_back(std::move(name), std::move(handler));

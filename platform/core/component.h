@@ -9,6 +9,7 @@
 // nothing, so an override may call them or not.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -121,14 +122,15 @@ private:
     template <class T>
     friend constexpr unsigned detail::phasesOf();
     static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
+    static constexpr int kPhaseCount = 3;  // bit k of phases_ is phase list k of the World
+    static constexpr std::uint32_t kNoSlot = ~0u;
 
     bool handlesMessage(std::string_view name, const std::any& arg);
-    // Runnable in the per-frame phases.
-    bool live() const;
 
     GameObject* gameObject_ = nullptr;
     std::size_t worldIndex_ = 0;
-    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;  // set from the type by addComponent
+    std::uint32_t phaseSlot_[kPhaseCount] = {kNoSlot, kNoSlot, kNoSlot};  // place in each phase list
+    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;              // set from the type by addComponent
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

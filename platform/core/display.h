@@ -26,10 +26,20 @@ public:
     }
     static float dpi() { return dpi_; }
 
-    static void setSize(glm::ivec2 size) { size_ = size; ++version_; }
+    static void setSize(glm::ivec2 size) {
+        size_ = size;
+        ++version_;
+    }
     // Desktop windows have no notch; tests and the `--safe-area` flag set one.
-    static void setSafeArea(SafeArea area) { safeArea_ = area; hasSafeArea_ = true; ++version_; }
-    static void clearSafeArea() { hasSafeArea_ = false; ++version_; }
+    static void setSafeArea(SafeArea area) {
+        safeArea_ = area;
+        hasSafeArea_ = true;
+        ++version_;
+    }
+    static void clearSafeArea() {
+        hasSafeArea_ = false;
+        ++version_;
+    }
     static void setDpi(float dpi) { dpi_ = dpi; }
     // Bumped on every change, so readers can cache layouts.
     static unsigned version() { return version_; }

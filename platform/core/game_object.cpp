@@ -12,7 +12,9 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-int GameObject::childCount() const { return transform_->childCount(); }
+int GameObject::childCount() const {
+    return transform_->childCount();
+}
 GameObject* GameObject::childAt(int index) const {
     Transform* t = transform_->child(index);
     return t ? &t->gameObject() : nullptr;
@@ -45,8 +47,9 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     for (auto& existing : components_) {
         if (existing->destroyPending()) continue;
         if (existing->conflictsWith(*c) || c->conflictsWith(*existing)) {
-            log::warn("addComponent refused on '{}': it cannot share the object with a component already there",
-                      name_);
+            log::warn(
+                "addComponent refused on '{}': it cannot share the object with a component already there",
+                name_);
             return nullptr;
         }
     }
@@ -69,7 +72,9 @@ void GameObject::refusedInBuilder() {
     std::abort();
 }
 
-GameObject& GameObject::child(std::string name) { return world_->createObject(*scene_, std::move(name), transform_); }
+GameObject& GameObject::child(std::string name) {
+    return world_->createObject(*scene_, std::move(name), transform_);
+}
 
 GameObject& GameObject::at(glm::vec3 p) {
     transform_->setLocalPosition(p);
@@ -99,8 +104,12 @@ void GameObject::broadcastMessage(std::string_view name, const std::any& arg) {
         if (GameObject* g = k.get()) g->broadcastMessage(name, arg);
 }
 
-GameObject* GameObject::find(std::string_view nameOrPath) { return World::current().find(nameOrPath); }
-GameObject* GameObject::findWithTag(std::string_view tag) { return World::current().findWithTag(tag); }
+GameObject* GameObject::find(std::string_view nameOrPath) {
+    return World::current().find(nameOrPath);
+}
+GameObject* GameObject::findWithTag(std::string_view tag) {
+    return World::current().findWithTag(tag);
+}
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag) {
     return World::current().findAllWithTag(tag);
 }

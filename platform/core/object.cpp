@@ -26,6 +26,8 @@ void Registry::remove(Handle h) {
 }  // namespace detail
 
 Object::Object() : handle_(detail::gRegistry.add()) {}
-Object::~Object() { detail::gRegistry.remove(handle_); }
+Object::~Object() {
+    detail::gRegistry.remove(handle_);
+}
 
 }  // namespace platform

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+namespace detail {
+struct ScheduledEntry;
+}
+
 class Object {
 public:
     Object();
@@ -24,8 +28,11 @@ public:
 
 private:
     friend class World;
+    friend class Scheduler;
     Handle handle_;
     bool destroyPending_ = false;
+    // The first of the routines and delayed calls it owns (the scheduler's list).
+    mutable detail::ScheduledEntry* scheduled_ = nullptr;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@ struct Prefab {
 // In the parent's scene (or the active scene). An empty template logs and returns nullptr.
 GameObject* instantiate(const Prefab& prefab, Transform* parent = nullptr);
 // With a world position and rotation.
-GameObject* instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr);
+GameObject* instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                        Transform* parent = nullptr);
 
 }  // namespace platform

@@ -22,7 +22,9 @@ std::uint32_t Rng::next() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-double Rng::nextDouble() { return next() * (1.0 / 4294967296.0); }
+double Rng::nextDouble() {
+    return next() * (1.0 / 4294967296.0);
+}
 
 int Rng::range(int min, int max) {
     if (max <= min) return min;
@@ -36,9 +38,13 @@ int Rng::range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r % span));
 }
 
-float Rng::value() { return static_cast<float>(next() * (1.0 / 4294967295.0)); }
+float Rng::value() {
+    return static_cast<float>(next() * (1.0 / 4294967295.0));
+}
 
-float Rng::range(float min, float max) { return min + (max - min) * value(); }
+float Rng::range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 glm::vec3 Rng::insideUnitSphere() {
     for (;;) {
@@ -66,8 +72,9 @@ glm::quat Rng::rotation() {
     // Shoemake's uniform random unit quaternion.
     double u1 = nextDouble(), u2 = nextDouble() * 2 * M_PI, u3 = nextDouble() * 2 * M_PI;
     double a = std::sqrt(1 - u1), b = std::sqrt(u1);
-    return glm::normalize(glm::quat(static_cast<float>(b * std::cos(u3)), static_cast<float>(a * std::sin(u2)),
-                                    static_cast<float>(a * std::cos(u2)), static_cast<float>(b * std::sin(u3))));
+    return glm::normalize(
+        glm::quat(static_cast<float>(b * std::cos(u3)), static_cast<float>(a * std::sin(u2)),
+                  static_cast<float>(a * std::cos(u2)), static_cast<float>(b * std::sin(u3))));
 }
 
 namespace {
@@ -78,39 +85,58 @@ Rng& fallbackRng() {
 }
 }  // namespace
 
-Rng& Random::rng() { return gRng ? *gRng : fallbackRng(); }
-void Random::setRng(Rng* rng) { gRng = rng; }
-void Random::initState(std::uint64_t seed) { rng().seed(seed); }
+Rng& Random::rng() {
+    return gRng ? *gRng : fallbackRng();
+}
+void Random::setRng(Rng* rng) {
+    gRng = rng;
+}
+void Random::initState(std::uint64_t seed) {
+    rng().seed(seed);
+}
 
 namespace {
 
 // Ken Perlin's reference permutation.
 constexpr unsigned char kPerm[256] = {
-    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
-    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
-    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
-    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
-    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
-    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
-    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
-    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
-    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
-    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
-    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
-    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
+    69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,
+    94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136,
+    171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122,
+    60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161,
+    1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196, 135, 130, 116, 188, 159, 86,
+    164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124, 123, 5,   202, 38,  147, 118, 126,
+    255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189, 28,  42,  223, 183, 170, 213,
+    119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,   129, 22,  39,  253,
+    19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,  242, 193,
+    238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
+    222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int perm(int i) { return kPerm[i & 255]; }
-float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+int perm(int i) {
+    return kPerm[i & 255];
+}
+float fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 float grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 

@@ -31,7 +31,9 @@ public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }  // -1 for the persistent scene
     bool isPersistent() const { return persistent_; }
-    std::span<GameObject* const> rootObjects() const { return roots_; }
+    std::span<GameObject* const> rootObjects() const {
+        return std::span<GameObject* const>(roots_).subspan(head_);
+    }
     World& world() const { return world_; }
 
     // Creates an object in this scene (a root, or a child of `parent`).
@@ -54,11 +56,20 @@ public:
 private:
     friend class World;
     friend class Transform;
+    void addRoot(GameObject* g) { roots_.push_back(g); }
+    // Removing the first or the last root costs O(1) (an unload removes them first to
+    // last, a new child leaves the end), any other one the roots after it.
+    void removeRoot(GameObject* g);
+    bool noRoots() const { return head_ == roots_.size(); }
+    // The roots with the removed front dropped, for reordering.
+    std::vector<GameObject*>& packedRoots();
+
     World& world_;
     std::string name_;
     int buildIndex_;
     bool persistent_;
-    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> roots_;  // [head_, size): the roots in order
+    std::size_t head_ = 0;
     std::vector<std::unique_ptr<SceneExtension>> extensions_;
 };
 

@@ -6,6 +6,33 @@
 
 namespace platform {
 
+// ---- owners' lists ------------------------------------------------------------
+
+void Scheduler::link(const Object& owner, detail::ScheduledEntry& e) {
+    e.owner = &owner;
+    e.ownerHandle = owner.handle();
+    e.prevOfOwner = nullptr;
+    e.nextOfOwner = owner.scheduled_;
+    if (owner.scheduled_) owner.scheduled_->prevOfOwner = &e;
+    owner.scheduled_ = &e;
+}
+
+void Scheduler::unlink(detail::ScheduledEntry& e) {
+    if (!e.owner) return;
+    if (e.prevOfOwner) {
+        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+    } else if (detail::gRegistry.alive(e.ownerHandle)) {
+        e.owner->scheduled_ = e.nextOfOwner;  // the head (an owner already freed has no list to mend)
+    }
+    if (e.nextOfOwner) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+    e.owner = nullptr;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
+}
+
+bool Scheduler::ownerLive(const detail::ScheduledEntry& e) const {
+    return e.owner && detail::gRegistry.alive(e.ownerHandle) && !e.owner->destroyPending();
+}
+
 // ---- scheduler ----------------------------------------------------------------
 
 Scheduler::~Scheduler() {
@@ -14,17 +41,20 @@ Scheduler::~Scheduler() {
     }
 }
 
-bool Scheduler::ownerLive(const Object* owner, Handle h) const {
-    return detail::gRegistry.alive(h) && !owner->destroyPending();
-}
-
 RoutineHandle Scheduler::start(const Object& owner, Routine routine) {
     if (!routine.valid()) return {};
-    auto state = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> state;
+    if (!spareRoutines_.empty()) {
+        state = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+    } else {
+        state = std::make_unique<RoutineEntry>();
+    }
     RoutineEntry& s = *state;
+    static_cast<detail::RoutineState&>(s) = detail::RoutineState{};
+    s.isRoutine = true;
     s.id = ++nextId_;
-    s.owner = &owner;
-    s.ownerHandle = owner.handle();
+    link(owner, s);
     s.clock = &clock_;
     s.top = routine.release();
     s.leaf = s.top;
@@ -43,6 +73,7 @@ RoutineHandle Scheduler::start(const Object& owner, Routine routine) {
 
 void Scheduler::kill(RoutineEntry& s) {
     s.stopped = true;
+    unlink(s);
     if (s.running) return;  // destroyed once it suspends
     if (s.top) {
         Routine::Handle top = std::exchange(s.top, {});
@@ -64,8 +95,15 @@ void Scheduler::stop(RoutineHandle handle) {
 }
 
 void Scheduler::stopAll(const Object& owner) {
-    for (auto& s : routines_) {
-        if (s->owner == &owner && !s->stopped) kill(*s);
+    for (detail::ScheduledEntry* e = owner.scheduled_; e;) {
+        if (e->isRoutine) {
+            // Destroying its frames runs destructors that may stop other routines: start over
+            // from the head (this one has left the list).
+            kill(static_cast<RoutineEntry&>(*e));
+            e = owner.scheduled_;
+            continue;
+        }
+        e = e->nextOfOwner;
     }
 }
 
@@ -85,7 +123,16 @@ std::size_t Scheduler::routineCount() const {
 
 void Scheduler::compactRoutines() {
     if (!routinesDirty_ || resumeDepth_ > 0) return;
-    std::erase_if(routines_, [](const auto& s) { return !s->top && !s->running; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i]->top && !routines_[i]->running) {
+            spareRoutines_.push_back(std::move(routines_[i]));
+            continue;
+        }
+        if (kept != i) routines_[kept] = std::move(routines_[i]);
+        ++kept;
+    }
+    routines_.resize(kept);
     routinesDirty_ = false;
 }
 
@@ -95,7 +142,7 @@ void Scheduler::resumeDueRoutines() {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry* s = routines_[i].get();
         if (s->stopped || s->finished || !s->top) continue;
-        if (!ownerLive(s->owner, s->ownerHandle)) {
+        if (!ownerLive(*s)) {
             kill(*s);
             continue;
         }
@@ -141,29 +188,46 @@ void Scheduler::resumeDueRoutines() {
 void Scheduler::invoke(const Object& owner, std::string_view name, double delay, double rate,
                        std::function<void()> fn) {
     if (!fn) return;
-    auto e = std::make_unique<InvokeEntry>();
-    e->owner = &owner;
-    e->ownerHandle = owner.handle();
-    e->name = std::string(name);
+    std::unique_ptr<InvokeEntry> e;
+    if (!spareInvokes_.empty()) {
+        e = std::move(spareInvokes_.back());
+        spareInvokes_.pop_back();
+    } else {
+        e = std::make_unique<InvokeEntry>();
+    }
+    link(owner, *e);
+    e->name.assign(name);  // keeps the capacity of the entry's last use
     e->due = clock_.time + std::max(0.0, delay);
     e->rate = rate;
     e->frame = clock_.frameCount;
     e->fn = std::move(fn);
+    e->cancelled = false;
     invokes_.push_back(std::move(e));
 }
 
+void Scheduler::cancel(InvokeEntry& e) {
+    if (e.cancelled) return;
+    e.cancelled = true;
+    invokesDirty_ = true;
+    unlink(e);
+}
+
 void Scheduler::cancelInvoke(const Object& owner, std::string_view name) {
-    for (auto& e : invokes_) {
-        if (e->owner == &owner && !e->cancelled && (name.empty() || e->name == name)) {
-            e->cancelled = true;
-            invokesDirty_ = true;
+    for (detail::ScheduledEntry* e = owner.scheduled_; e;) {
+        detail::ScheduledEntry* next = e->nextOfOwner;
+        if (!e->isRoutine) {
+            auto& call = static_cast<InvokeEntry&>(*e);
+            if (name.empty() || call.name == name) cancel(call);
         }
+        e = next;
     }
 }
 
 bool Scheduler::isInvoking(const Object& owner, std::string_view name) const {
-    for (auto& e : invokes_) {
-        if (e->owner == &owner && !e->cancelled && (name.empty() || e->name == name)) return true;
+    for (const detail::ScheduledEntry* e = owner.scheduled_; e; e = e->nextOfOwner) {
+        if (e->isRoutine) continue;
+        const auto& call = static_cast<const InvokeEntry&>(*e);
+        if (!call.cancelled && (name.empty() || call.name == name)) return true;
     }
     return false;
 }
@@ -179,9 +243,8 @@ void Scheduler::runDueInvokes() {
     for (std::size_t i = 0; i < n; ++i) {
         InvokeEntry* e = invokes_[i].get();
         if (e->cancelled) continue;
-        if (!ownerLive(e->owner, e->ownerHandle)) {
-            e->cancelled = true;
-            invokesDirty_ = true;
+        if (!ownerLive(*e)) {
+            cancel(*e);
             continue;
         }
         if (e->frame >= frame || clock_.time < e->due - kTimeEpsilon) continue;
@@ -191,13 +254,22 @@ void Scheduler::runDueInvokes() {
             if (e->due < clock_.time - kTimeEpsilon) e->due = clock_.time + e->rate;
             e->frame = frame;
         } else {
-            e->cancelled = true;
-            invokesDirty_ = true;
+            cancel(*e);
         }
         e->fn();  // may invoke or cancel; entries are stable, compaction waits until the end
     }
     if (invokesDirty_) {
-        std::erase_if(invokes_, [](const auto& e) { return e->cancelled; });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < invokes_.size(); ++i) {
+            if (invokes_[i]->cancelled) {
+                invokes_[i]->fn = nullptr;  // its captures go now
+                spareInvokes_.push_back(std::move(invokes_[i]));
+                continue;
+            }
+            if (kept != i) invokes_[kept] = std::move(invokes_[i]);
+            ++kept;
+        }
+        invokes_.resize(kept);
         invokesDirty_ = false;
     }
 }

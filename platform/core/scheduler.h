@@ -6,6 +6,11 @@
 // routine phase of the first later frame whose clock reads at least t0 + s (within
 // kTimeEpsilon). nextFrame() resumes in the next frame. Delayed calls follow the same
 // rule. Nothing started or rescheduled during a frame runs again in that frame.
+//
+// Each owner's routines and delayed calls are linked from the owner, so stopping,
+// cancelling or dropping them costs what that owner has, not what the world has; the
+// entries are reused, so a steady game that keeps starting delayed calls allocates
+// nothing for them.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +25,17 @@
 #include "platform/time/time.h"
 
 namespace platform {
+
+namespace detail {
+// A routine or a delayed call, in its owner's list while it is live.
+struct ScheduledEntry {
+    const Object* owner = nullptr;  // null once unlinked
+    Handle ownerHandle;
+    ScheduledEntry* prevOfOwner = nullptr;
+    ScheduledEntry* nextOfOwner = nullptr;
+    bool isRoutine = false;
+};
+}  // namespace detail
 
 class Scheduler {
 public:
@@ -41,7 +57,7 @@ public:
     void cancelInvoke(const Object& owner, std::string_view name);  // empty name: every call of the owner
     [[nodiscard]] bool isInvoking(const Object& owner, std::string_view name) const;  // empty name: any
 
-    // Forgets everything of an owner that is being freed.
+    // Forgets everything of an owner that is being freed (costs what the owner has).
     void dropOwner(const Object& owner);
     // Frame step 7.
     void runDueInvokes();
@@ -49,28 +65,29 @@ public:
 
 private:
     // A started routine: its coroutine state and the component that owns it.
-    struct RoutineEntry : detail::RoutineState {
-        const Object* owner = nullptr;
-        Handle ownerHandle;
-    };
-    struct InvokeEntry {
-        const Object* owner;
-        Handle ownerHandle;
+    struct RoutineEntry : detail::RoutineState, detail::ScheduledEntry {};
+    struct InvokeEntry : detail::ScheduledEntry {
         std::string name;
-        double due;
-        double rate;
-        std::int64_t frame;
+        double due = 0;
+        double rate = 0;
+        std::int64_t frame = 0;
         std::function<void()> fn;
         bool cancelled = false;
     };
 
-    bool ownerLive(const Object* owner, Handle h) const;
+    static void link(const Object& owner, detail::ScheduledEntry& e);
+    static void unlink(detail::ScheduledEntry& e);
+    bool ownerLive(const detail::ScheduledEntry& e) const;
     void kill(RoutineEntry& s);
+    void cancel(InvokeEntry& e);
     void compactRoutines();
 
     const Clock& clock_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    // Finished entries kept for reuse.
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
+    std::vector<std::unique_ptr<InvokeEntry>> spareInvokes_;
     std::uint64_t nextId_ = 0;
     bool routinesDirty_ = false;
     bool invokesDirty_ = false;

@@ -126,14 +126,14 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         detachFromParentList();
     } else {
-        std::erase(from->roots_, &self);
+        from->removeRoot(&self);
     }
     parent_ = parent;
     Scene* to = parent ? &parent->gameObject().scene() : from;
     if (parent) {
         parent->children_.push_back(this);
     } else {
-        to->roots_.push_back(&self);
+        to->addRoot(&self);
     }
     if (to != from) self.world_->moveToScene(self, *to);
     // Taken out of a hierarchy whose destroy is pending, it is no longer swept with it.
@@ -155,6 +155,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = wp;
         }
     }
+    ++self.world_->hierarchyVersion_;
     markDirty();
     poseChanged();
     self.world_->refreshActive(self);
@@ -179,7 +180,7 @@ int Transform::siblingIndex() const {
         auto it = std::find(list->begin(), list->end(), this);
         return static_cast<int>(it - list->begin());
     }
-    const auto& roots = gameObject().scene().roots_;
+    const auto roots = gameObject().scene().rootObjects();
     auto it = std::find(roots.begin(), roots.end(), &gameObject());
     return static_cast<int>(it - roots.begin());
 }
@@ -195,8 +196,9 @@ void Transform::setSiblingIndex(int index) {
     if (parent_) {
         move(parent_->children_, this);
     } else {
-        move(gameObject().scene().roots_, &gameObject());
+        move(gameObject().scene().packedRoots(), &gameObject());
     }
+    ++gameObject().world_->hierarchyVersion_;
     poseChanged();
 }
 

@@ -36,7 +36,7 @@ void World::shutdown() {
     do {
         if (active_) unloadScene(*active_);
         if (persistent_) unloadScene(*persistent_);
-    } while ((active_ && !active_->roots_.empty()) || (persistent_ && !persistent_->roots_.empty()));
+    } while ((active_ && !active_->noRoots()) || (persistent_ && !persistent_->noRoots()));
     compact();
 }
 
@@ -119,7 +119,7 @@ void World::step(double realDelta) {
         clock_.fixedAccumulator -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
-        runPhase<&Component::fixedUpdate, Component::kFixedUpdate>();
+        runPhase<&Component::fixedUpdate, 1>();
         forEachSystem([&](System& s) { s.fixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
     }
@@ -129,7 +129,7 @@ void World::step(double realDelta) {
 
     runStarts();
 
-    runPhase<&Component::update, Component::kUpdate>();
+    runPhase<&Component::update, 0>();
 
     scheduler_.runDueInvokes();
     runTimedDestroys();
@@ -137,7 +137,7 @@ void World::step(double realDelta) {
 
     forEachSystem([&](System& s) { s.afterRoutines(); });
 
-    runPhase<&Component::lateUpdate, Component::kLateUpdate>();
+    runPhase<&Component::lateUpdate, 2>();
 
     scenes_.applyPending();
     sweep();
@@ -146,17 +146,33 @@ void World::step(double realDelta) {
     forEachSystem([&](System& s) { s.render(); });
 }
 
-// One per-component phase: every live component whose type has the phase, in creation
+// One per-component phase: every runnable component whose type has the phase, in creation
 // order. Index loop: components created by a callback join at the end and are reached in
-// this pass only once started (live() is false until then).
-template <void (Component::*Phase)(), unsigned Bit>
+// this pass only once started (not runnable until then); a callback that disables,
+// deactivates or destroys a later member clears its flag before the loop reaches it.
+template <void (Component::*Phase)(), int List>
 void World::runPhase() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (!(phaseBits_[i] & Bit)) continue;
-        Component* c = components_[i];
-        if (!c->live()) continue;
-        (c->*Phase)();
+    PhaseList& list = phases_[List];
+    // Members are heap blocks in no useful order: ask for a later one's first cache line
+    // while this one runs (a null one costs nothing).
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < list.members.size(); ++i) {
+        if (i + kAhead < list.members.size()) __builtin_prefetch(list.members[i + kAhead]);
+        if (!list.runnable[i]) continue;
+        (list.members[i]->*Phase)();
     }
+}
+
+void World::refreshRunnable(Component& c, PhaseList* lists) {
+    const std::uint8_t now =
+        c.started_ && c.enabled_ && !c.destroyPending() && c.gameObject_->activeInHierarchy_ ? 1 : 0;
+    for (int k = 0; k < Component::kPhaseCount; ++k)
+        if (c.phaseSlot_[k] != Component::kNoSlot) lists[k].runnable[c.phaseSlot_[k]] = now;
+}
+
+void World::refreshRunnable(GameObject& g) {
+    for (auto& c : g.components_)
+        if (c->phases_) refreshRunnable(*c);
 }
 
 void World::queueStart(Component& c) {
@@ -178,6 +194,7 @@ void World::runStarts() {
             continue;
         c->started_ = true;
         c->startQueued_ = false;
+        refreshRunnable(*c);
         any = true;
         c->start();
     }
@@ -195,6 +212,7 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
                                 std::unique_ptr<Transform> transform) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name)));
     GameObject& g = *owned;
+    ++hierarchyVersion_;
     g.worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
 
@@ -209,7 +227,7 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
     g.components_.push_back(std::move(transform));
     registerComponent(*t);
 
-    scene.roots_.push_back(&g);
+    scene.addRoot(&g);
     if (parent) t->setParent(parent, false);
     // A new object is active; it is inactive in the hierarchy under an inactive parent.
     g.activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy();
@@ -219,10 +237,18 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
 }
 
 void World::registerComponent(Component& c) {
+    ++hierarchyVersion_;
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
     // The phases of the component's type (addComponent sets them; transforms have none).
-    phaseBits_.push_back(static_cast<std::uint8_t>(c.phases_));
+    // Not runnable before its start.
+    for (int k = 0; k < Component::kPhaseCount; ++k) {
+        if (!(c.phases_ & (1u << k))) continue;
+        PhaseList& list = phases_[k];
+        c.phaseSlot_[k] = static_cast<std::uint32_t>(list.members.size());
+        list.members.push_back(&c);
+        list.runnable.push_back(0);
+    }
 }
 
 void World::beginDeferredWake() {
@@ -278,6 +304,8 @@ void World::disableComponent(Component& c) {
 void World::setEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
+    ++hierarchyVersion_;
+    refreshRunnable(c);
     if (c.destroyPending()) return;
     GameObject& g = c.gameObject();
     if (!g.activeInHierarchy_) return;
@@ -316,6 +344,8 @@ void World::refreshActive(GameObject& root) {
         bool on = g.activeSelf_ && parentOn;
         if (on == g.activeInHierarchy_) return;
         g.activeInHierarchy_ = on;
+        ++hierarchyVersion_;
+        refreshRunnable(g);
         activeScratch_.push_back(&g);
         for (Transform* t : g.transform_->children_) self(t->gameObject(), on, self);
     };
@@ -347,6 +377,8 @@ void World::refreshActive(GameObject& root) {
 void World::markPending(GameObject& g) {
     g.destroyPending_ = true;
     for (auto& c : g.components_) c->destroyPending_ = true;
+    g.world_->refreshRunnable(g);
+    ++g.world_->hierarchyVersion_;
     for (Transform* t : g.transform_->children_) markPending(t->gameObject());
 }
 
@@ -365,6 +397,8 @@ void World::destroy(Object& object, double delay) {
         markPending(*g);
     } else {
         object.destroyPending_ = true;
+        ++hierarchyVersion_;
+        refreshRunnable(static_cast<Component&>(object));
     }
     destroyQueue_.push_back(&object);
     destroyQueueHandles_.push_back(object.handle());
@@ -426,9 +460,11 @@ void World::destroyObjectNow(GameObject& root) {
         if (!detail::gRegistry.alive(handles[k])) continue;
         GameObject* g = order[k];
         g->destroyPending_ = true;
+        ++hierarchyVersion_;
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
             c.destroyPending_ = true;
+            refreshRunnable(c);
             disableComponent(c);
         }
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
@@ -447,7 +483,7 @@ void World::destroyObjectNow(GameObject& root) {
             t.detachFromParentList();
             t.parent_ = nullptr;
         } else {
-            std::erase(g->scene_->roots_, g);
+            g->scene_->removeRoot(g);
         }
         for (auto& c : g->components_) freeComponent(*c);
         std::size_t idx = g->worldIndex_;
@@ -459,6 +495,8 @@ void World::destroyObjectNow(GameObject& root) {
 void World::destroyComponentNow(Component& c) {
     GameObject& g = c.gameObject();
     c.destroyPending_ = true;
+    ++hierarchyVersion_;
+    refreshRunnable(c);
     disableComponent(c);
     if (c.awoken_) c.onDestroy();
     freeComponent(c);
@@ -468,9 +506,15 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::freeComponent(Component& c) {
+    ++hierarchyVersion_;
     scheduler_.dropOwner(c);
     components_[c.worldIndex_] = nullptr;
-    phaseBits_[c.worldIndex_] = 0;
+    for (int k = 0; k < Component::kPhaseCount; ++k) {
+        if (c.phaseSlot_[k] == Component::kNoSlot) continue;
+        phases_[k].members[c.phaseSlot_[k]] = nullptr;
+        phases_[k].runnable[c.phaseSlot_[k]] = 0;
+        c.phaseSlot_[k] = Component::kNoSlot;
+    }
     needsCompact_ = true;
 }
 
@@ -483,12 +527,23 @@ void World::compact() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
         components_[kept] = components_[i];
-        phaseBits_[kept] = phaseBits_[i];
         components_[kept]->worldIndex_ = kept;
         ++kept;
     }
     components_.resize(kept);
-    phaseBits_.resize(kept);
+    for (int k = 0; k < Component::kPhaseCount; ++k) {
+        PhaseList& list = phases_[k];
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < list.members.size(); ++i) {
+            if (!list.members[i]) continue;
+            list.members[n] = list.members[i];
+            list.runnable[n] = list.runnable[i];
+            list.members[n]->phaseSlot_[k] = static_cast<std::uint32_t>(n);
+            ++n;
+        }
+        list.members.resize(n);
+        list.runnable.resize(n);
+    }
 }
 
 std::size_t World::objectCount() const {
@@ -510,9 +565,9 @@ void World::dontDestroyOnLoad(GameObject& object) {
         g = &g->transform_->root().gameObject();
     }
     if (g->scene_ == persistent_.get()) return;
-    std::erase(g->scene_->roots_, g);
+    g->scene_->removeRoot(g);
     moveToScene(*g, *persistent_);
-    persistent_->roots_.push_back(g);
+    persistent_->addRoot(g);
 }
 
 GameObject* World::instantiate(const Prefab& prefab, Transform* parent, const glm::vec3* position,
@@ -536,12 +591,13 @@ GameObject* World::instantiate(const Prefab& prefab, Transform* parent, const gl
 void World::unloadScene(Scene& scene) {
     forEachSystem([&](System& s) { s.sceneUnloading(scene); });
     // Roots in reverse creation order would also do; creation order matches the build.
-    std::vector<Ref<GameObject>> roots(scene.roots_.begin(), scene.roots_.end());
+    const auto rootList = scene.rootObjects();
+    std::vector<Ref<GameObject>> roots(rootList.begin(), rootList.end());
     for (auto& r : roots) {
         if (GameObject* g = r.get()) destroyObjectNow(*g);
     }
     // Objects created by onDestroy callbacks in this scene go too.
-    while (!scene.roots_.empty()) {
+    while (!scene.noRoots()) {
         GameObject* g = scene.roots_.back();
         destroyObjectNow(*g);
     }
@@ -571,7 +627,7 @@ GameObject* World::find(std::string_view nameOrPath) const {
     }
     std::string_view rootName = path.substr(0, slash), rest = path.substr(slash + 1);
     for (Scene* s : {active_.get(), persistent_.get()}) {
-        for (GameObject* root : s->roots_) {
+        for (GameObject* root : s->rootObjects()) {
             if (root->destroyPending() || root->name_ != rootName) continue;
             if (Transform* t = root->transform_->find(rest)) {
                 if (t->gameObject().activeInHierarchy_) return &t->gameObject();

@@ -106,6 +106,11 @@ public:
         return out;
     }
     [[nodiscard]] std::size_t objectCount() const;
+    // Changes whenever the object tree or what is live in it changes: an object or component
+    // is made, destroyed (from the destroy call on) or freed, an object is switched on or off
+    // in the hierarchy, re-parented or reordered, a component is enabled or disabled. Modules
+    // that keep a flattened view of a subtree (the UI's canvas pass) rebuild it when it moved.
+    [[nodiscard]] std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // Objects created (or given components) between begin and end are woken together
     // at the end, in creation order. Scene builders and instantiate use it; nests.
@@ -174,8 +179,20 @@ private:
         System* system;
     };
 
-    template <void (Component::*Phase)(), unsigned Bit>
+    // The components of one per-frame phase, in creation order: only those whose type has
+    // the phase. `runnable[i]` caches whether members[i] is called now (started, enabled,
+    // not being destroyed, its object active in the hierarchy); every change of those
+    // refreshes it, so a phase reads two arrays and calls, and touches nothing else.
+    struct PhaseList {
+        std::vector<Component*> members;  // null = freed (until the next compaction)
+        std::vector<std::uint8_t> runnable;
+    };
+
+    template <void (Component::*Phase)(), int List>
     void runPhase();
+    static void refreshRunnable(Component& c, PhaseList* lists);
+    void refreshRunnable(Component& c) { refreshRunnable(c, phases_); }
+    void refreshRunnable(GameObject& g);
     void registerObject(GameObject& g);
     void registerComponent(Component& c);
     void setActive(GameObject& g, bool active);
@@ -207,8 +224,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null = freed
     std::vector<Component*> components_;                // creation order; null = freed
-    std::vector<std::uint8_t> phaseBits_;               // per component: phases it takes part in
+    PhaseList phases_[Component::kPhaseCount];          // update, fixedUpdate, lateUpdate
     bool needsCompact_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<Handle> destroyQueueHandles_;

@@ -39,36 +39,6 @@ GameObject* executeHierarchy(GameObject* start, F&& f) {
     return target;
 }
 
-RaycastResult raycastObject(GameObject& object, Canvas& canvas, const render::Camera* camera,
-                            glm::vec2 screen) {
-    if (!object.activeInHierarchy() || object.destroyPending()) return {};
-    for (auto& c : object.components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(c.get());
-        if (group && group->enabled() && !group->blocksRaycasts) return {};
-    }
-    // Children draw over their parent and later siblings over earlier ones: test in reverse.
-    for (int i = object.childCount() - 1; i >= 0; --i) {
-        if (auto r = raycastObject(*object.childAt(i), canvas, camera, screen)) return r;
-    }
-    auto* rt = dynamic_cast<RectTransform*>(&object.transform());
-    if (!rt) return {};
-    const auto& comps = object.components();
-    for (std::size_t i = comps.size(); i-- > 0;) {
-        auto* g = dynamic_cast<Graphic*>(comps[i].get());
-        if (!g || !g->enabled() || g->destroyPending() || !g->raycastTarget) continue;
-        glm::vec2 local;
-        if (!rt->screenPointToLocalPoint(screen, camera, local)) continue;
-        if (!rt->rect().contains(local) || !g->raycastLocal(local)) continue;
-        RaycastResult r;
-        r.gameObject = &object;
-        r.graphic = g;
-        r.canvas = &canvas;
-        r.screenPosition = screen;
-        return r;
-    }
-    return {};
-}
-
 GameObject* commonRoot(GameObject* a, GameObject* b) {
     for (GameObject* x = a; x; x = x->parentObject())
         for (GameObject* y = b; y; y = y->parentObject())
@@ -109,13 +79,7 @@ void EventSystem::setSelectedGameObject(GameObject* object) {
 RaycastResult EventSystem::raycast(glm::vec2 screen) const {
     World* w = World::tryCurrent();
     UiSystem* ui = w ? w->findSystem<UiSystem>() : nullptr;
-    if (!ui) return {};
-    const auto& list = ui->canvases();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        Canvas& c = **it;
-        if (auto r = raycastObject(c.gameObject(), c, c.eventCamera(), screen)) return r;
-    }
-    return {};
+    return ui ? ui->raycast(screen) : RaycastResult{};
 }
 
 bool EventSystem::isScreenPointOverUi(glm::vec2 screen) const {

@@ -38,6 +38,20 @@ void Image::populate(UiMesh& mesh, float) {
     }
 }
 
+bool Image::meshKey(std::uint64_t& key) const {
+    MeshKey k;
+    k.add(sprite.get());
+    if (sprite) {
+        k.add(sprite->texture.get());
+        if (sprite->texture) k.add(sprite->texture->width()).add(sprite->texture->height());
+        k.add(sprite->rect).add(sprite->border).add(sprite->pixelsPerUnit);
+    }
+    k.add(type).add(fillMethod).add(fillOrigin).add(fillClockwise).add(fillCenter);
+    k.add(pixelsPerUnitMultiplier).add(fillAmount_);
+    key = k.value();
+    return true;
+}
+
 void Image::populateSimple(UiMesh& mesh, const Rect& r, glm::vec4 uv, const render::Texture* tex,
                            glm::vec4 c) {
     mesh.addQuad(tex, r.min(), r.max(), uv, c);
@@ -177,6 +191,11 @@ void Image::populateFilled(UiMesh& mesh, const Rect& r, glm::vec4 uv, const rend
         render::OverlayVertex b = vertexAt(squareExit(center, angles[i + 1]));
         mesh.addTriangle(tex, cv, a, b);
     }
+}
+
+bool RawImage::meshKey(std::uint64_t& key) const {
+    key = MeshKey().add(texture.get()).add(uvRect).value();
+    return true;
 }
 
 void RawImage::populate(UiMesh& mesh, float) {

@@ -37,6 +37,7 @@ public:
     void setFillAmount(float amount);
 
     void populate(UiMesh& mesh, float pixelScale) override;
+    bool meshKey(std::uint64_t& key) const override;
 
 private:
     void populateSimple(UiMesh& mesh, const Rect& r, glm::vec4 uv, const render::Texture* tex, glm::vec4 c);
@@ -51,6 +52,7 @@ public:
     glm::vec4 uvRect{0, 0, 1, 1};              // x, y, width, height in uv units
 
     void populate(UiMesh& mesh, float pixelScale) override;
+    bool meshKey(std::uint64_t& key) const override;
 };
 
 // The uv rectangle (u0, v0, u1, v1) of a sprite in its texture; the whole texture for none.

@@ -11,8 +11,9 @@ RectTransform* rectOf(GameObject& object) {
 }
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return {};
+    const RectTransform* p = parentRect_;
+    if (parent() != parentSeen_) p = dynamic_cast<const RectTransform*>(parent());  // not yet told
+    return p ? p->rect() : Rect{};
 }
 
 Rect RectTransform::rect() const {
@@ -46,6 +47,10 @@ void RectTransform::layoutChildren() {
 }
 
 void RectTransform::poseChanged() {
+    if (parent() != parentSeen_) {
+        parentSeen_ = parent();
+        parentRect_ = dynamic_cast<const RectTransform*>(parentSeen_);
+    }
     if (applying_) return;
     // Someone wrote the local position (or re-parented us): the pivot's place is the truth.
     glm::vec3 lp = localPosition();

@@ -109,6 +109,10 @@ private:
     glm::vec2 anchoredPosition_{0, 0};
     glm::vec2 sizeDelta_{100, 100};
     bool applying_ = false;
+    // The parent as a RectTransform (null under a plain Transform or at the top), found
+    // again whenever the parent changes (poseChanged follows every re-parenting).
+    const Transform* parentSeen_ = nullptr;
+    const RectTransform* parentRect_ = nullptr;
 };
 
 // The RectTransform of a UI object (null when the object has a plain Transform).

@@ -5,6 +5,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/core/world.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -41,8 +43,24 @@ void Selectable::setInteractable(bool v) {
     applyState(false);
 }
 
+bool Selectable::groupsInteractable() const {
+    const std::uint64_t now = gameObject().scene().world().hierarchyVersion();
+    if (now != groupsSeen_) {
+        groupsSeen_ = now;
+        groups_.clear();
+        for (const GameObject* g = &gameObject(); g; g = g->parentObject())
+            for (auto& c : g->components())
+                if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled())
+                    groups_.push_back(group);
+    }
+    for (const CanvasGroup* group : groups_)
+        if (!group->interactable) return false;
+    return true;
+}
+
 bool Selectable::isInteractable() const {
-    return interactable_ && groupStateOf(gameObject()).interactable;
+    // As groupStateOf(gameObject()).interactable, without walking the tree every frame.
+    return interactable_ && groupsInteractable();
 }
 
 SelectionState Selectable::currentState() const {

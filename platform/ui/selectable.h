@@ -2,7 +2,9 @@
 // Selectable widgets: Button, Toggle, Slider. They tint a target graphic by state
 // (normal, hover, pressed, disabled) and respect the CanvasGroups above them.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +15,8 @@
 #include "platform/ui/graphic.h"
 
 namespace platform::ui {
+
+class CanvasGroup;
 
 struct ColorBlock {
     glm::vec4 normalColor{1, 1, 1, 1};
@@ -62,6 +66,11 @@ protected:
     void applyState(bool instant);
 
 private:
+    // The enabled canvas groups on and above the object, found again when the world's
+    // hierarchy changed (interactable is read from them every frame).
+    bool groupsInteractable() const;
+    mutable std::vector<const CanvasGroup*> groups_;
+    mutable std::uint64_t groupsSeen_ = ~0ull;
     bool interactable_ = true;
     int pointerInside_ = 0;
     bool pointerDown_ = false;

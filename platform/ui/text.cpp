@@ -48,6 +48,17 @@ float Text::preferredHeight() {
     return l.extent.y;
 }
 
+bool Text::meshKey(std::uint64_t& key) const {
+    // The layout is made from these and the rectangle and scale (which the pass compares);
+    // the canvas scale overwrites settings.pixelScale, so it is left out.
+    MeshKey k;
+    k.add(text_).add(settings.font).add(settings.fontSize).add(settings.alignment);
+    k.add(settings.horizontalOverflow).add(settings.verticalOverflow).add(settings.lineSpacing);
+    k.add(settings.bestFit).add(settings.minSize).add(settings.maxSize);
+    key = k.value();
+    return true;
+}
+
 void Text::populate(UiMesh& mesh, float pixelScale) {
     const TextLayout& l = layout(pixelScale);
     if (!l.face) return;

@@ -33,6 +33,7 @@ public:
 
     void populate(UiMesh& mesh, float pixelScale) override;
     bool snapsToPixels() const override { return true; }
+    bool meshKey(std::uint64_t& key) const override;
 
 private:
     bool stale(const Rect& r, float pixelScale) const;

@@ -3,7 +3,7 @@
 // stepped 500 times at 0.02 s. Our wrapper (components, transform sync, contact events)
 // beside raw Bullet stepping the same bodies with the same settings, in the same run.
 // BM_PileRatio runs the two as pairs, alternating which goes first, and reports the
-// median of the pairs' ratios: compare that, not single runs.
+// median of the pairs' ratios: compare that, not single runs. Times are the thread's CPU time.
 // The 1,000-body pile also serves the query figure: ten rays a frame while it settles.
 // Navigation: baking a small level, and a frame of 20 crowd agents chasing a target.
 #include <algorithm>
@@ -28,8 +28,12 @@ constexpr int kSteps = 500;
 constexpr double kDt = 0.02;
 using SteadyClock = std::chrono::steady_clock;
 
+// CPU seconds of this thread (Bullet steps on it): what other processes of a shared
+// machine take does not count.
 double seconds() {
-    return std::chrono::duration<double>(SteadyClock::now().time_since_epoch()).count();
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 glm::vec3 pilePosition(int i) {

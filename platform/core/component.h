@@ -32,6 +32,8 @@ template <class T>
 struct PhaseProbe;
 template <class T>
 constexpr unsigned phasesOf();
+template <class T>
+constexpr unsigned contactsOf();
 }  // namespace detail
 
 class Component : public Object {
@@ -85,6 +87,12 @@ public:
     virtual bool conflictsWith(const Component& /*other*/) const { return false; }
 
     // ---- physics contacts (delivered after each fixed step) ----
+    // Which of these six the component's type overrides (bits below), read from the type
+    // by addComponent like the phases: physics calls only those, and skips a contact
+    // whose objects have no component that takes it.
+    static constexpr unsigned kCollisionEnter = 1, kCollisionStay = 2, kCollisionExit = 4;
+    static constexpr unsigned kTriggerEnter = 8, kTriggerStay = 16, kTriggerExit = 32;
+    [[nodiscard]] unsigned contactCallbacks() const { return contacts_; }
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
@@ -121,6 +129,8 @@ private:
 
     template <class T>
     friend constexpr unsigned detail::phasesOf();
+    template <class T>
+    friend constexpr unsigned detail::contactsOf();
     static constexpr unsigned kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4;
     static constexpr int kPhaseCount = 3;  // bit k of phases_ is phase list k of the World
     static constexpr std::uint32_t kNoSlot = ~0u;
@@ -130,7 +140,9 @@ private:
     GameObject* gameObject_ = nullptr;
     std::size_t worldIndex_ = 0;
     std::uint32_t phaseSlot_[kPhaseCount] = {kNoSlot, kNoSlot, kNoSlot};  // place in each phase list
-    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;              // set from the type by addComponent
+    unsigned phases_ = kUpdate | kFixedUpdate | kLateUpdate;
+    unsigned contacts_ = 63;  // set from the type by addComponent; a transform has none              // set
+                              // from the type by addComponent
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -163,6 +175,48 @@ constexpr unsigned phasesOf() {
         if (!std::is_same_v<decltype(&PhaseProbe<T>::lateUpdate), Base>) m |= Component::kLateUpdate;
         return m;
     }
+}
+
+// The contact callbacks (Component::kCollisionEnter...) T overrides. Component declares
+// them public, so `&T::onCollisionEnter` names the class whose version T runs (Component's
+// own when T does not override it); a name T made protected or private cannot be named
+// here, which also means T overrides it.
+template <class T>
+constexpr unsigned contactsOf() {
+    using OnCollision = void (Component::*)(const Collision&);
+    using OnTrigger = void (Component::*)(Collider&);
+    unsigned m = 0;
+    if constexpr (requires { &T::onCollisionEnter; }) {
+        if (!std::is_same_v<decltype(&T::onCollisionEnter), OnCollision>) m |= Component::kCollisionEnter;
+    } else {
+        m |= Component::kCollisionEnter;
+    }
+    if constexpr (requires { &T::onCollisionStay; }) {
+        if (!std::is_same_v<decltype(&T::onCollisionStay), OnCollision>) m |= Component::kCollisionStay;
+    } else {
+        m |= Component::kCollisionStay;
+    }
+    if constexpr (requires { &T::onCollisionExit; }) {
+        if (!std::is_same_v<decltype(&T::onCollisionExit), OnCollision>) m |= Component::kCollisionExit;
+    } else {
+        m |= Component::kCollisionExit;
+    }
+    if constexpr (requires { &T::onTriggerEnter; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger>) m |= Component::kTriggerEnter;
+    } else {
+        m |= Component::kTriggerEnter;
+    }
+    if constexpr (requires { &T::onTriggerStay; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerStay), OnTrigger>) m |= Component::kTriggerStay;
+    } else {
+        m |= Component::kTriggerStay;
+    }
+    if constexpr (requires { &T::onTriggerExit; }) {
+        if (!std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>) m |= Component::kTriggerExit;
+    } else {
+        m |= Component::kTriggerExit;
+    }
+    return m;
 }
 
 }  // namespace detail

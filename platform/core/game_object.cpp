@@ -55,6 +55,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     }
     Component* raw = c.get();
     raw->gameObject_ = this;
+    contacts_ |= raw->contacts_;
     components_.push_back(std::move(c));
     world_->registerComponent(*raw);
     if (activeInHierarchy_) {

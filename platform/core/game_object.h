@@ -59,6 +59,7 @@ public:
                       "addComponent<T>: T must derive from platform::Component");
         auto made = std::make_unique<T>(std::forward<A>(args)...);
         made->phases_ = detail::phasesOf<T>();
+        made->contacts_ = detail::contactsOf<T>();
         return static_cast<T*>(attach(std::move(made)));
     }
     // Scene-builder form: a refusal is an error in the scene data and stops the program.
@@ -90,6 +91,8 @@ public:
     [[nodiscard]] T* getComponentInParent(bool includeInactive = false) const;
 
     std::span<const std::unique_ptr<Component>> components() const { return components_; }
+    // The contact callbacks its components take (Component::contactCallbacks, or-ed).
+    [[nodiscard]] unsigned contactCallbacks() const { return contacts_; }
 
     // Scene-builder helpers.
     GameObject& child(std::string name);  // a new child object in the same scene
@@ -137,6 +140,7 @@ private:
     std::size_t worldIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned contacts_ = 0;
 };
 
 }  // namespace platform

@@ -221,6 +221,7 @@ GameObject& World::createObject(Scene& scene, std::string name, Transform* paren
     t->gameObject_ = &g;
     // A transform takes no part in the lifecycle phases.
     t->phases_ = 0;
+    t->contacts_ = 0;
     t->awoken_ = true;
     t->started_ = true;
     g.transform_ = t;
@@ -503,6 +504,8 @@ void World::destroyComponentNow(Component& c) {
     auto it = std::find_if(g.components_.begin(), g.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != g.components_.end()) g.components_.erase(it);
+    g.contacts_ = 0;
+    for (auto& rest : g.components_) g.contacts_ |= rest->contacts_;
 }
 
 void World::freeComponent(Component& c) {

@@ -21,6 +21,22 @@ bool singleShape(const btCollisionObject* o) {
     return static_cast<const Rigidbody*>(o->getUserPointer())->colliders().size() == 1;
 }
 
+// The Component::contactCallbacks bit of an event.
+unsigned callbackBit(bool trigger, int phase) {
+    static constexpr unsigned kCollision[3] = {Component::kCollisionEnter, Component::kCollisionStay,
+                                               Component::kCollisionExit};
+    static constexpr unsigned kTrigger[3] = {Component::kTriggerEnter, Component::kTriggerStay,
+                                             Component::kTriggerExit};
+    return trigger ? kTrigger[phase] : kCollision[phase];
+}
+
+// Whether a component on the collider's object, or on its body's, takes the event.
+bool listens(const Collider& c, unsigned bit) {
+    if (c.gameObject().contactCallbacks() & bit) return true;
+    const Rigidbody* body = c.attachedRigidbody();
+    return body && (body->gameObject().contactCallbacks() & bit);
+}
+
 bool receives(const Collider* c) {
     return c && c->enabled() && !c->destroyPending() && !c->gameObject().destroyPending() &&
            c->gameObject().activeInHierarchy();
@@ -139,14 +155,36 @@ void PhysicsScene::collectPairs() {
     swept_.clear();
     // Copies made later never reallocate: spans handed to callbacks stay valid.
     contacts_.reserve(points);
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
-        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-    });
-    // One entry per collider pair (several manifolds may report the same pair).
-    auto last = std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
-        return x.keyA == y.keyA && x.keyB == y.keyB;
-    });
-    current_.erase(last, current_.end());
+    // In key order, one entry per collider pair (several manifolds may report the same
+    // pair; the first reported stays). The pairs are sorted as (key, index) words and moved
+    // once, rather than sorted in place: a pair is eight words.
+    order_.clear();
+    bool small = true;
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        const Pair& p = current_[i];
+        small = small && p.keyA < (1ull << 32) && p.keyB < (1ull << 32);
+        order_.push_back({(p.keyA << 32) | (p.keyB & 0xffffffffull), static_cast<std::uint32_t>(i)});
+    }
+    if (!small) {
+        // Serials past 2^32 (a very long session): compare the two keys in full.
+        for (SortKey& k : order_) k.key = 0;
+        std::stable_sort(order_.begin(), order_.end(), [&](const SortKey& x, const SortKey& y) {
+            const Pair& a = current_[x.index];
+            const Pair& b = current_[y.index];
+            return a.keyA != b.keyA ? a.keyA < b.keyA : a.keyB < b.keyB;
+        });
+    } else {
+        std::sort(order_.begin(), order_.end(), [](const SortKey& x, const SortKey& y) {
+            return x.key != y.key ? x.key < y.key : x.index < y.index;
+        });
+    }
+    sorted_.clear();
+    for (const SortKey& k : order_) {
+        const Pair& p = current_[k.index];
+        if (!sorted_.empty() && sorted_.back().keyA == p.keyA && sorted_.back().keyB == p.keyB) continue;
+        sorted_.push_back(p);
+    }
+    std::swap(current_, sorted_);
 }
 
 void PhysicsScene::materialize(Pair& p) {
@@ -221,12 +259,14 @@ void PhysicsScene::deliverTo(Collider& self, Collider& other, const Pair& p, Con
         scratch_.impulse_ = glm::vec3(0);
     }
     bool ran = false;
+    const unsigned bit = callbackBit(p.trigger, static_cast<int>(phase));
     auto send = [&](GameObject& g) {
         const std::size_t count = g.components().size();  // components added now miss this event
+        if (!(g.contactCallbacks() & bit)) return;        // nothing on it takes this event
         if (g.destroyPending() || !g.activeInHierarchy()) return;
         for (std::size_t i = 0; i < count && i < g.components().size(); ++i) {
             Component* comp = g.components()[i].get();
-            if (!comp || comp->destroyPending()) continue;
+            if (!comp || comp->destroyPending() || !(comp->contactCallbacks() & bit)) continue;
             // An earlier callback may have disabled or destroyed either side.
             if (ran &&
                 (!receives(&self) || !receives(&other) || g.destroyPending() || !g.activeInHierarchy()))
@@ -264,6 +304,9 @@ void PhysicsScene::deliverTo(Collider& self, Collider& other, const Pair& p, Con
 }
 
 void PhysicsScene::deliver(const Pair& p, ContactPhase phase) {
+    // Most pairs of a pile touch objects that take no stay (or no event at all).
+    const unsigned bit = callbackBit(p.trigger, static_cast<int>(phase));
+    if (!listens(*p.a, bit) && !listens(*p.b, bit)) return;
     if (!receives(p.a) || !receives(p.b)) return;
     if (p.a->scene_ != this || p.b->scene_ != this) return;  // left during this dispatch
     deliverTo(*p.a, *p.b, p, phase, true);

@@ -128,6 +128,12 @@ private:
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Pair> previous_, current_;
+    struct SortKey {
+        std::uint64_t key;  // keyA:keyB
+        std::uint32_t index;
+    };
+    std::vector<SortKey> order_;  // collectPairs' sort, reused
+    std::vector<Pair> sorted_;
     std::vector<ContactPoint> contacts_;
     struct Swept {
         Collider* controller;

@@ -133,16 +133,16 @@ int main(int argc, char** argv) {
         usage();
         return 2;
     }
-    // Synthesizing the sounds takes a while (a music bed is tens of milliseconds): start it
-    // beside the window's set-up, the clips the boot scene asks for first, so neither the
-    // first frame nor a later scene waits for a whole library build.
+    // Synthesizing a sound takes a while (a music bed is tens of milliseconds): the clips
+    // the boot scene and the hub ask for first are made beside the window's set-up, so the
+    // first frame does not wait for them. Every other clip is made when a scene first asks
+    // for it, so the app holds only the sounds it has used.
     std::thread prefetch([] {
         namespace sound = platform::audio::sound;
         const auto& library = platform::audio::sounds();
         for (auto name :
              {sound::menuMusic, sound::click, sound::levelFail, sound::levelComplete, sound::missionsMusic})
-            library.get(name);
-        library.preloadAll();
+            (void)library.get(name);
     });
     const int code = run(*options, launched);
     prefetch.join();

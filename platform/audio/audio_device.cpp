@@ -80,7 +80,9 @@ std::unique_ptr<AudioDevice> openSdlAudioDevice(Mixer& mixer) {
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         log::warn("audio: cannot open an output device ({}); sound is off", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Quitting the subsystem now would wait for its device-watching thread (about
+        // 0.1 s with ALSA and no sound card) at every start without sound. It stays up,
+        // idle, and goes with SDL_Quit at exit.
         return nullptr;
     }
     log::info("audio: {} Hz stereo, {} frames a block, driver {}", have.freq, have.samples,

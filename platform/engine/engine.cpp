@@ -5,6 +5,8 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/assert.h"
 #include "platform/core/display.h"
@@ -246,17 +248,26 @@ int Engine::run() {
     if (!ok_) return 1;
     const double minFrame = 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto elapsed = [freq](std::uint64_t since) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - since) / freq;
+    };
+    // How late a sleep wakes here (timer slack, scheduling), learnt as the frames go: a
+    // sleep asks for what is left minus this, and only the last sliver is spun.
+    double oversleep = 0.0002;
+    constexpr double kSpin = 0.0002;  // seconds left that are spun rather than slept
     while (!quitRequested_) {
         const std::uint64_t begin = SDL_GetPerformanceCounter();
         step();
         // Vsync normally holds the pace; the limiter covers displays faster than
-        // 60 Hz and drivers that ignore the swap interval.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq;
-        if (spent < minFrame) {
-            const double left = minFrame - spent;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-            while (static_cast<double>(SDL_GetPerformanceCounter() - begin) / freq < minFrame) {
-            }
+        // 60 Hz and drivers that ignore the swap interval. It sleeps the frame's rest
+        // away and spins at most kSpin plus what a sleep overshot.
+        for (double left = minFrame - elapsed(begin); left > 0; left = minFrame - elapsed(begin)) {
+            if (left <= kSpin + oversleep) continue;
+            const double ask = left - oversleep - kSpin;
+            const std::uint64_t slept = SDL_GetPerformanceCounter();
+            std::this_thread::sleep_for(std::chrono::duration<double>(ask));
+            const double late = std::max(0.0, elapsed(slept) - ask);
+            oversleep = std::clamp(0.875 * oversleep + 0.125 * late, 0.00005, 0.001);
         }
     }
     commitPrefs("quit");

@@ -466,3 +466,102 @@ TEST_F(UiWorld, TextRasterizesAtTheCanvasScale) {
 
 }  // namespace
 }  // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+// The canvas pass keeps each graphic's mesh: a frame where nothing changed populates
+// nothing (the starfield, drawn from the time, excepted) and draws the same vertices; each
+// kind of change rebuilds what it touched, and what is drawn then is what a pass that
+// kept nothing draws.
+TEST(CanvasPassKeptMeshes, OnlyWhatChangedIsRebuiltAndTheResultMatchesAFreshPass) {
+    Display::setSize({1280, 720});
+    struct Menu {
+        World world;
+        Canvas* canvas;
+        Image* panel;
+        Text* title;
+        Image* icon;
+        CanvasGroup* group;
+        Menu() {
+            SceneBuilder s(world.activeScene());
+            canvas = &ui::canvas(s);
+            panel = &style::panel(canvas->gameObject(), "Panel", {800, 500});
+            title = &style::text(panel->gameObject(), "Title", "Levels", style::kTitleSize);
+            GameObject& box = uiObject(panel->gameObject(), "Box");
+            group = &box.add<CanvasGroup>();
+            icon = &box.add<Image>();
+            rect(*icon).sized({64, 64});
+            world.step(1.0 / 60.0);
+        }
+        UiSystem& ui() { return *world.findSystem<UiSystem>(); }
+        std::vector<render::OverlayVertex> draw() {
+            render::OverlayList out;
+            ui().draw(out);
+            return out.vertices();
+        }
+    };
+    auto same = [](const std::vector<render::OverlayVertex>& a, const std::vector<render::OverlayVertex>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].pos != b[i].pos || a[i].uv != b[i].uv || a[i].color != b[i].color) return false;
+        return true;
+    };
+    struct Change {
+        const char* what;
+        std::function<void(Menu&)> apply;
+        int rebuilt;  // graphics populated again
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](Menu&) {}, 0},
+        {"a text", [](Menu& m) { m.title->setText("Worlds"); }, 1},
+        {"a colour",
+         [](Menu& m) {
+             m.icon->color = {1, 0, 0, 1};
+         },
+         1},
+        {"a fill",
+         [](Menu& m) {
+             m.icon->type = ImageType::Filled;
+             m.icon->setFillAmount(0.4f);
+         },
+         1},
+        {"a group's alpha", [](Menu& m) { m.group->alpha = 0.5f; }, 1},
+        {"a size",
+         [](Menu& m) {
+             rect(*m.icon).setSizeDelta({80, 40});
+         },
+         1},
+        {"the panel's place (all below it move)",
+         [](Menu& m) {
+             rect(*m.panel).at({30, -20});
+         },
+         3},
+        {"the screen",
+         [](Menu&) {
+             Display::setSize({1920, 1080});
+         },
+         3},
+        {"a new graphic", [](Menu& m) { uiObject(m.panel->gameObject(), "Extra").add<Image>(); }, 1},
+    };
+    for (const Change& c : changes) {
+        Display::setSize({1280, 720});
+        Menu kept;
+        kept.draw();
+        kept.draw();
+        EXPECT_EQ(kept.ui().lastDraw().rebuilt, 0) << "a steady frame";
+        c.apply(kept);
+        const auto drawn = kept.draw();
+        EXPECT_EQ(kept.ui().lastDraw().rebuilt, c.rebuilt) << c.what;
+        // What a pass that has kept nothing draws of the changed menu.
+        UiSystem fresh;
+        fresh.add(*kept.canvas);
+        render::OverlayList out;
+        fresh.draw(out);
+        EXPECT_TRUE(same(drawn, out.vertices())) << c.what;
+        EXPECT_EQ(fresh.lastDraw().rebuilt, fresh.lastDraw().graphics);
+    }
+}
+
+}  // namespace
+}  // namespace platform::ui

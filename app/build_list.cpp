@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "basebuild/constants.h"
+#include "basebuild/scenes/scenes.h"
 #include "behaviours/constants.h"
 #include "behaviours/scenes/scenes.h"
 #include "birdsort/constants.h"
@@ -37,7 +39,8 @@ std::vector<Row> rows() {
         {2, shell::kMissionPickerScene, shell::scenes::placeholderScene("Missions")},
         {3, shell::kMissionGameplayScene, shell::scenes::placeholderScene("Mission")},
         {4, shell::kBaseBuildingScene, shell::scenes::placeholderScene("Base Building")},
-        {5, shell::kRocketLaunchScene, shell::scenes::placeholderScene("Rocket Launch")},
+        {basebuild::kRocketLaunchBuildIndex, basebuild::kRocketLaunchScene,
+         basebuild::scenes::buildRocketLaunchScene},
         {6, tapsmash::SmashConstants::kGameScene, tapsmash::scenes::buildGameScene},
         {7, planetsmash::kSelectionScene, planetsmash::scenes::buildSelectionScene},
         {8, tapsmash::SmashConstants::kSplashScene, tapsmash::scenes::buildSplashScene},

@@ -9,15 +9,21 @@
 #include "platform/core/display.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
 
 namespace app {
 
 namespace {
 
+constexpr double kWaitForLimit = 120;
+
 bool known(const std::string& verb, std::size_t args) {
     if (verb == "wait" || verb == "frames" || verb == "screenshot" || verb == "key" || verb == "clickon")
         return args == 1;
+    if (verb == "dragobject") return args == 2;
+    if (verb == "waitfor") return args == 1;
     if (verb == "click" || verb == "press" || verb == "release" || verb == "move") return args == 2;
     if (verb == "quit") return args == 0;
     return false;
@@ -49,12 +55,22 @@ bool Autopilot::load(const std::filesystem::path& file) {
         Command c;
         c.line = lineNo;
         if (!(words >> c.verb)) continue;
-        if (c.verb == "clickon") {
-            // Object names may hold spaces: the rest of the line is the path.
+        if (c.verb == "clickon" || c.verb == "dragobject" || c.verb == "waitfor") {
+            // Object names may hold spaces: the rest of the line is the path (two, split at '|').
             std::string rest;
             std::getline(words >> std::ws, rest);
-            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-            if (!rest.empty()) c.args.push_back(rest);
+            auto trim = [](std::string s) {
+                while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+                while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
+                return s;
+            };
+            const auto bar = c.verb == "dragobject" ? rest.find('|') : std::string::npos;
+            if (bar != std::string::npos) {
+                c.args.push_back(trim(rest.substr(0, bar)));
+                c.args.push_back(trim(rest.substr(bar + 1)));
+            } else if (!trim(rest).empty()) {
+                c.args.push_back(trim(rest));
+            }
         } else {
             for (std::string w; words >> w;) c.args.push_back(w);
         }
@@ -102,6 +118,20 @@ void Autopilot::tick(platform::Engine& engine) {
 
     if (framesLeft_ > 0 && --framesLeft_ > 0) return;
     if (clock_ < waitUntil_) return;
+    if (!waitFor_.empty()) {
+        platform::GameObject* g = engine.world().find(waitFor_);
+        if (!g || !g->activeInHierarchy()) {
+            if (clock_ - waitForSince_ > kWaitForLimit) {
+                platform::log::error("autopilot: \"{}\" did not show within {} s", waitFor_, kWaitForLimit);
+                failed_ = true;
+                engine.quit();
+            }
+            return;
+        }
+        waitFor_.clear();
+        framesLeft_ = 2;  // let it settle (a button's first frame) before the next command
+        return;
+    }
 
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
@@ -111,6 +141,11 @@ void Autopilot::tick(platform::Engine& engine) {
         };
         if (c.verb == "wait") {
             waitUntil_ = clock_ + num(0);
+            return;
+        }
+        if (c.verb == "waitfor") {
+            waitFor_ = c.args[0];
+            waitForSince_ = clock_;
             return;
         }
         if (c.verb == "frames") {
@@ -139,6 +174,39 @@ void Autopilot::tick(platform::Engine& engine) {
             pushMouse(engine, SDL_MOUSEBUTTONDOWN, at.x, at.y);
             pushMouse(engine, SDL_MOUSEBUTTONUP, at.x, at.y);
             framesLeft_ = 2;
+            return;
+        }
+        if (c.verb == "dragobject") {
+            glm::vec2 ends[2];
+            glm::vec3 lift{0};  // the dragged object's centre above its position
+            for (int i = 0; i < 2; ++i) {
+                platform::GameObject* g = engine.world().find(c.args[static_cast<std::size_t>(i)]);
+                const platform::render::Camera* camera = platform::render::Camera::main();
+                if (!g || !camera) {
+                    platform::log::error("autopilot: line {}: no scene object \"{}\" in view", c.line,
+                                         c.args[static_cast<std::size_t>(i)]);
+                    failed_ = true;
+                    engine.quit();
+                    return;
+                }
+                glm::vec3 at = g->transform().position();
+                if (i == 0) {
+                    if (auto* collider = g->getComponent<platform::Collider>()) lift = collider->shapeCentre() - at;
+                    at += lift;
+                } else {
+                    at += glm::vec3(0, lift.y, 0);  // so that the dragged centre comes to rest over it
+                }
+                ends[i] = glm::vec2(camera->worldToScreenPoint(at));
+            }
+            // The drag runs as the next commands: down, ten moves a frame apart, up.
+            std::vector<Command> steps;
+            auto step = [&](const char* verb, glm::vec2 at) {
+                steps.push_back({verb, {std::to_string(at.x), std::to_string(at.y)}, c.line});
+            };
+            step("press", ends[0]);
+            for (int i = 1; i <= 10; ++i) step("move", ends[0] + (ends[1] - ends[0]) * (static_cast<float>(i) / 10));
+            step("release", ends[1]);
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), steps.begin(), steps.end());
             return;
         }
         if (c.verb == "press" || c.verb == "release" || c.verb == "move") {

@@ -10,6 +10,15 @@
 //                         the rest of the line, spaces allowed);
 //                         a missing object fails the script (the app quits with code 3)
 //   press 640 360 / release 640 360 / move 700 360
+//   waitfor Canvas/Panel/OK
+//                         waits until the named object (the rest of the line) is shown;
+//                         after 120 real seconds the script fails (slow software
+//                         rendering makes fixed waits unreliable for what a scene shows)
+//   dragobject Item A | Site B
+//                         a drag, over ten frames, from where the main camera sees the
+//                         first scene object (its collider's centre, or its position) to
+//                         where it sees that centre's height over the second object's
+//                         position; missing objects fail the script
 //   key escape            press and release (escape, space, return, a-z, 0-9)
 //   screenshot out.png    the next presented frame
 //   quit
@@ -41,6 +50,8 @@ private:
     std::size_t next_ = 0;
     bool failed_ = false;
     double waitUntil_ = 0;
+    std::string waitFor_;  // a waitfor path not shown yet
+    double waitForSince_ = 0;
     long framesLeft_ = 0;
     double clock_ = 0;
     std::uint64_t lastTicks_ = 0;

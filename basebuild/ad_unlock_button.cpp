@@ -1,5 +1,6 @@
 #include "basebuild/ad_unlock_button.h"
 
+#include "basebuild/base_build_level_manager.h"
 #include "basebuild/constants.h"
 #include "basebuild/rocket_launch_manager.h"
 #include "platform/log.h"
@@ -51,13 +52,15 @@ void AdUnlockButton::start() {
 }
 
 void AdUnlockButton::ShowRewardedVideo() {
+    // Unlocked already (or nothing to unlock): the press is only the item's own choice, so
+    // it asks for nothing and, offline, does not claim a video is missing.
+    GameObject* overlay = overlay_.get();
+    if (!overlay || !overlay->activeSelf()) return;
     if (!services::AppServices::internetReachable()) {
         setShown(noInternetPanel_(), true);
         return;
     }
     if (!services::Ads::isRewardedVideoReady()) return;
-    GameObject* overlay = overlay_.get();
-    if (!overlay || !overlay->activeSelf()) return;  // no overlay, or unlocked already
 
     std::string key = key_;
     Ref<GameObject> overlayRef = overlay_;
@@ -83,12 +86,19 @@ void AdUnlockButton::onReward(bool rewarded, std::string key, Ref<GameObject> ov
 
 namespace {
 
+GameObject* buildItemNoInternetPanel() {
+    BaseBuildLevelManager* manager = BaseBuildLevelManager::Instance.get();
+    return manager ? manager->IntenetPanel.get() : nullptr;
+}
+
 GameObject* rocketNoInternetPanel() {
     RocketLaunchManager* manager = RocketLaunchManager::instance.get();
     return manager ? manager->NoInternet.get() : nullptr;
 }
 
 }  // namespace
+
+BuildItemAdUnlockButton::BuildItemAdUnlockButton() : AdUnlockButton(&buildItemNoInternetPanel, "base building") {}
 
 RocketAdUnlockButton::RocketAdUnlockButton() : AdUnlockButton(&rocketNoInternetPanel, "rocket launch") {}
 

@@ -20,8 +20,8 @@ namespace basebuild {
 class AdUnlockButton : public platform::Component {
 public:
     // The click handler, added as a listener of the button on this object on the first
-    // frame. Offline: shows the no-internet panel. Online with a video ready and the
-    // overlay up: requests the video and hides the panel. Otherwise does nothing.
+    // frame. With the overlay up: offline, shows the no-internet panel; online with a video
+    // ready, requests the video and hides the panel. Unlocked, or no video ready: nothing.
     void ShowRewardedVideo();
 
     // The unlock key read on the first frame (empty before it, or when there is no overlay).
@@ -48,6 +48,13 @@ private:
     const char* logName_;
     std::string key_;
     platform::Ref<platform::GameObject> overlay_;
+};
+
+// On a locked build item's button in the base-building scene; its panel is the level
+// manager's IntenetPanel.
+class BuildItemAdUnlockButton : public AdUnlockButton {
+public:
+    BuildItemAdUnlockButton();
 };
 
 // On a locked rocket's button in the rocket scene; its panel is the rocket manager's

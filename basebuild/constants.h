@@ -43,6 +43,8 @@ inline constexpr const char* kDropTag = "BuildItem";
 inline constexpr const char* kPartColliderName = "Part Collider";
 // ...and turns blue the renderer of a collider object with this name (an item nearing it).
 inline constexpr const char* kHighlightColliderName = "Highlight Collider";
+// The layer of the highlight colliders: wide spheres the slots see but the pick rays skip.
+inline constexpr int kHighlightLayer = 9;
 // The delayed call a drop zone schedules after an item enters it.
 inline constexpr const char* kDropZoneCompleteCall = "Complete";
 

@@ -39,7 +39,7 @@ bool& RocketLaunchManager::rocketFlag(int n) {
             break;
     }
     assert(false && "RocketLaunchManager::rocketFlag: rockets are numbered 1 to 5");
-    static bool none = false;
+    static bool none;  // release builds: a flag of no rocket, always read as clear
     none = false;
     return none;
 }

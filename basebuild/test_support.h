@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "basebuild/build_item_rotator.h"
 #include "basebuild/constants.h"
 #include "basebuild/rocket_launch_manager.h"
 #include "basebuild/scenes/scenes.h"
@@ -28,13 +29,15 @@ inline std::vector<platform::SceneEntry> buildList() {
         {shell::kHubScene, empty},
         {"Unused2", empty},
         {"Unused3", empty},
-        {kBaseBuildingScene, empty},  // replaced once base building has a builder of its own
+        {kBaseBuildingScene, scenes::buildBaseBuildingScene},
         {kRocketLaunchScene, scenes::buildRocketLaunchScene},
     };
 }
 
 inline void resetClassFlags() {
     for (int n = 1; n <= RocketLaunchManager::kRockets; ++n) RocketLaunchManager::rocketFlag(n) = false;
+    for (int k = 0; k < BuildItemRotator::kItems; ++k) BuildItemRotator::itemFlag(k) = false;
+    BuildItemRotator::UpdateOn = false;
 }
 
 struct SceneTest : ::testing::Test {

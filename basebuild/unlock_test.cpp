@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "basebuild/ad_unlock_button.h"
+#include "basebuild/base_build_level_manager.h"
 #include "basebuild/rocket_launch_manager.h"
 #include "basebuild/test_support.h"
 #include "platform/core/world.h"
@@ -57,7 +58,14 @@ struct UnlockTest : testing::SceneTest {
     int videos() { return ads().count("showRewardedVideo"); }
 };
 
-using Twins = ::testing::Types<RocketTwin>;
+struct BuildItemTwin {
+    using Button = BuildItemAdUnlockButton;
+    static void install(platform::SceneBuilder& s, GameObject& panel) {
+        s.object("Manager").add<BaseBuildLevelManager>().IntenetPanel = &panel;
+    }
+};
+
+using Twins = ::testing::Types<BuildItemTwin, RocketTwin>;
 TYPED_TEST_SUITE(UnlockTest, Twins);
 
 constexpr const char* kKey = "Test.Unlock";
@@ -77,6 +85,15 @@ TYPED_TEST(UnlockTest, OfflineShowsTheNoInternetPanelAndAsksForNothing) {
     this->device().reachable = false;
     this->press();
     EXPECT_TRUE(this->panel->activeSelf());
+    EXPECT_EQ(this->videos(), 0);
+}
+
+TYPED_TEST(UnlockTest, AnUnlockedButtonOfflineAsksForNothingAndShowsNoPanel) {
+    this->h.prefs().setInt(kKey, 1);
+    this->build({kKey});
+    this->device().reachable = false;
+    this->press();
+    EXPECT_FALSE(this->panel->activeSelf()) << "nothing is missing: the item is free already";
     EXPECT_EQ(this->videos(), 0);
 }
 

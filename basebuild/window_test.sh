@@ -2,6 +2,8 @@
 # The real app under a display (Xvfb on CI), reached from the hub as a player reaches it.
 #   rocket: picks the first rocket, screenshots it on the pad, launches it and screenshots
 #           the climb: the rocket is in view and the sky above it has darkened.
+#   base:   builds the first six parts of the base with the mouse (two of them unlocked
+#           beforehand, as a watched video leaves them) and screenshots the base half built.
 # Screenshots stay in OUTDIR for a look.
 # usage: window_test.sh SPACEHUB IMGCHECK MODE [OUTDIR]
 set -euo pipefail
@@ -30,12 +32,14 @@ rocket)
 frames 5
 wait 6
 clickon Canvas/SafeArea/Modes/RocketLaunch
-wait 4
+waitfor Panels/Rocket Selection/Card/Rocket 1
 clickon Panels/Rocket Selection/Card/Rocket 1
-wait 1.5
+waitfor HUD/Launch Comet
+frames 20
 screenshot $out/pad.png
 clickon HUD/Launch Comet
-wait 14
+# "Choose another rocket" comes 12 s (of game time) after the launch: the rocket is high up.
+waitfor HUD/Select_R
 screenshot $out/flight.png
 quit
 SCRIPT
@@ -51,16 +55,57 @@ SCRIPT
     # The rocket on its pad fills the middle of the view.
     "$imgcheck" busy "$out/pad.png" 20 560 150 160 400
     "$imgcheck" differ "$out/pad.png" "$out/flight.png" 6
-    # In flight the rocket stays in the middle of the picture...
-    "$imgcheck" busy "$out/flight.png" 20 560 200 160 340
+    # In flight the rocket stays in the middle of the picture (above the button)...
+    "$imgcheck" busy "$out/flight.png" 20 560 300 160 300
     # ...and the sky at the top has gone from dusk towards space.
     dusk=$(brightness "$out/pad.png" 0 560 1280 160)
     space=$(brightness "$out/flight.png" 0 560 1280 160)
     echo "sky brightness: on the pad $dusk, in flight $space"
     [ "$space" -lt $((dusk * 2 / 3)) ] || { echo "basebuild window test: the sky did not darken"; exit 1; }
     ;;
+base)
+    # Parts 3 and 5 unlocked, as their videos would have left them.
+    mkdir -p "$SPACEHUB_DATA_DIR"
+    sqlite3 "$SPACEHUB_DATA_DIR/prefs.db" <<SQL
+CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;
+INSERT INTO prefs VALUES('BaseBuild.ItemUnlocked.2', 0, 2), ('BaseBuild.ItemUnlocked.4', 0, 2);
+SQL
+    parts=("Landing Pad" "Command Hub" "Habitat Dome" "Control Tower" "Solar Array" "Radar Dish")
+    {
+        echo "frames 5"
+        echo "wait 6"
+        echo "clickon Canvas/SafeArea/Modes/BaseBuilding"
+        echo "waitfor HUD/Start Build/Items Panel"
+        echo "screenshot $out/base_start.png"
+        for i in "${!parts[@]}"; do
+            name="Item $((i + 1)) ${parts[$i]}"
+            echo "clickon HUD/Start Build/Items Panel/Grid/$name/Button"
+            echo "waitfor HUD/Start Build/Build Panel/OK"
+            echo "clickon HUD/Start Build/Build Panel/OK"
+            echo "frames 3"
+            echo "dragobject $name | Site $((i + 1)) ${parts[$i]}"
+            echo "waitfor HUD/Start Build/Items Panel"
+            echo "frames 10"
+        done
+        echo "screenshot $out/half_built.png"
+        echo "quit"
+    } > "$out/base.script"
+    if ! timeout 400 "$app" --window 1280x720 --script "$out/base.script" 2> "$out/app.log"; then
+        echo "basebuild window test: the app failed; its log:"
+        cat "$out/app.log"
+        exit 1
+    fi
+    for shot in base_start half_built; do
+        [ -f "$out/$shot.png" ] || { echo "basebuild window test: no $shot.png"; cat "$out/app.log"; exit 1; }
+        "$imgcheck" busy "$out/$shot.png" 12
+    done
+    "$imgcheck" differ "$out/base_start.png" "$out/half_built.png" 2
+    placed=$(sqlite3 "$SPACEHUB_DATA_DIR/prefs.db" "SELECT value FROM prefs WHERE key = 'BaseBuild.Progress'")
+    echo "parts placed: ${placed:-none}"
+    [ "${placed:-0}" -eq 6 ] || { echo "basebuild window test: six parts should be in place"; exit 1; }
+    ;;
 *)
-    echo "usage: window_test.sh SPACEHUB IMGCHECK rocket [OUTDIR]"
+    echo "usage: window_test.sh SPACEHUB IMGCHECK rocket|base [OUTDIR]"
     exit 2
     ;;
 esac

@@ -77,6 +77,17 @@ const std::shared_ptr<render::Mesh>& cone() {
     return mesh;
 }
 
+std::shared_ptr<render::Mesh> disc(float radius, float thickness, float lift) {
+    auto m = std::make_shared<render::Mesh>(*render::Mesh::primitive(render::PrimitiveType::Cylinder));
+    m->name = "Disc";
+    // The primitive runs from -1 to 1 in y and is 1 wide.
+    for (glm::vec3& v : m->vertices)
+        v = {v.x * radius * 2, (v.y - 1) * thickness * 0.5f + lift, v.z * radius * 2};
+    m->recalculateNormals();
+    m->markDirty();
+    return m;
+}
+
 // ---- parts ----
 
 render::MeshRenderer& part(GameObject& parent, std::string name, const std::shared_ptr<render::Mesh>& mesh,
@@ -93,6 +104,11 @@ render::MeshRenderer& box(GameObject& parent, std::string name, std::shared_ptr<
                           glm::vec3 position, glm::vec3 scale, glm::vec3 eulerDegrees) {
     return part(parent, std::move(name), render::Mesh::primitive(render::PrimitiveType::Cube),
                 std::move(material), position, scale, eulerDegrees);
+}
+
+const std::shared_ptr<render::Mesh>& pebble() {
+    static const std::shared_ptr<render::Mesh> mesh = render::Mesh::sphere(12, 8);
+    return mesh;
 }
 
 render::MeshRenderer& ball(GameObject& parent, std::string name, std::shared_ptr<render::Material> material,
@@ -273,9 +289,11 @@ ui::Button& faceButton(GameObject& parent, std::string name, std::string label, 
     ui::rect(face).fill();
     auto& text = style::text(row, "Label", std::move(label), style::kButtonSize, colors.text,
                              ui::TextAnchor::MiddleCenter, true);
-    ui::rect(text).fill({12, 5}, {12, 0});
+    ui::rect(text).fill({8, 5}, {8, 0});
+    // One line that shrinks to fit: a name is never broken into letters on a narrow screen.
+    text.settings.horizontalOverflow = ui::HorizontalWrap::Overflow;
     text.settings.bestFit = true;
-    text.settings.minSize = 14;
+    text.settings.minSize = 12;
     text.settings.maxSize = style::kButtonSize;
     GameObject& hit = ui::uiObject(row, "Button");
     ui::rect(hit).fill();
@@ -287,24 +305,35 @@ ui::Button& faceButton(GameObject& parent, std::string name, std::string label, 
     return button;
 }
 
-GameObject& lockOverlay(ui::Button& button, std::string key, std::string label) {
+GameObject& lockOverlay(ui::Button& button, std::string key, std::string label, bool compact) {
     GameObject& b = button.gameObject();
     auto& veil = style::image(b, std::move(key), rgb(0x0B1026, 0.93f), style::roundedSprite());
     veil.type = ui::ImageType::Sliced;
     veil.raycastTarget = false;  // the press belongs to the button under it
     ui::rect(veil).fill();
-    auto& badge = style::image(veil.gameObject(), "Badge", style::kPrimary, style::circleSprite(), {44, 44});
+    // Compact: a small badge in the top-right corner and the name over the whole button.
+    const float badgeSize = compact ? 26 : 44;
+    auto& badge = style::image(veil.gameObject(), "Badge", style::kPrimary, style::circleSprite(),
+                               {badgeSize, badgeSize});
     badge.raycastTarget = false;
-    style::text(badge.gameObject(), "Play", "\u25B6", 22, style::kPrimaryText).rectTransform().at({2, 0});
-    if (!label.empty()) {
+    if (compact)
+        ui::rect(badge).anchored({1, 1}, {1, 1}).at({-12, -12});
+    else
         ui::rect(badge).anchored({0, 0.5f}, {0, 0.5f}).at({36, 0});
-        style::text(veil.gameObject(), "Label", std::move(label), style::kBodySize, style::kText,
-                    ui::TextAnchor::MiddleLeft, true)
-            .rectTransform()
-            .anchored({0, 0.5f}, {0, 0.5f})
-            .pivoted({0, 0.5f})
-            .at({70, 0});
-    }
+    style::text(badge.gameObject(), "Play", "\u25B6", compact ? 13 : 22, style::kPrimaryText)
+        .rectTransform()
+        .at({1.5f, 0});
+    auto& text = style::text(veil.gameObject(), "Label", std::move(label),
+                             compact ? style::kButtonSize : style::kBodySize, style::kText,
+                             compact ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft, true);
+    if (compact)
+        ui::rect(text).fill({8, 5}, {8, 0});
+    else
+        ui::rect(text).fill({70, 4}, {6, 4});
+    text.settings.horizontalOverflow = ui::HorizontalWrap::Overflow;
+    text.settings.bestFit = true;
+    text.settings.minSize = 12;
+    text.settings.maxSize = compact ? style::kButtonSize : style::kBodySize;
     veil.transform().setSiblingIndex(0);
     return veil.gameObject();
 }

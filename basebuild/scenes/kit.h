@@ -34,6 +34,9 @@ std::shared_ptr<platform::render::Material> glass(glm::vec4 color);
 // ---- meshes ----
 // A cone 1 wide and 1 high, its base centred on the origin and its tip at +Y.
 const std::shared_ptr<platform::render::Mesh>& cone();
+// A flat disc of `radius` and `thickness` whose top lies `lift` above the origin: for a
+// renderer on an object that must not be scaled (it carries a collider too).
+std::shared_ptr<platform::render::Mesh> disc(float radius, float thickness, float lift);
 
 // ---- parts ----
 // A child of `parent` drawing `mesh` with `material`, placed in the parent's frame.
@@ -44,6 +47,8 @@ platform::render::MeshRenderer& part(platform::GameObject& parent, std::string n
 platform::render::MeshRenderer& box(platform::GameObject& parent, std::string name,
                                     std::shared_ptr<platform::render::Material> material, glm::vec3 position,
                                     glm::vec3 scale, glm::vec3 eulerDegrees = {0, 0, 0});
+// A low sphere mesh for the many small round things of a landscape (rocks, rims).
+const std::shared_ptr<platform::render::Mesh>& pebble();
 platform::render::MeshRenderer& ball(platform::GameObject& parent, std::string name,
                                      std::shared_ptr<platform::render::Material> material, glm::vec3 position,
                                      glm::vec3 scale);
@@ -88,9 +93,11 @@ platform::ui::Button& faceButton(platform::GameObject& parent, std::string name,
                                  platform::ui::style::ButtonStyle look, glm::vec2 size);
 
 // The lock overlay of a rewarded unlock: a dark veil over the whole button with a play
-// badge and, when given, a `label` beside it. Made as the button's first child; `key` is
-// its name (the unlock's preference key).
-platform::GameObject& lockOverlay(platform::ui::Button& button, std::string key, std::string label = {});
+// badge and `label` beside it (`compact`: a smaller badge and a label that shrinks to fit,
+// for small buttons). Made as the button's first child; `key` is its name (the unlock's
+// preference key).
+platform::GameObject& lockOverlay(platform::ui::Button& button, std::string key, std::string label,
+                                  bool compact = false);
 
 // ---- bindings ----
 // A listener that calls `fn` on `target` while it is alive (a destroyed target is skipped).

@@ -391,7 +391,7 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     }
     // Above the bottom row, clear of the +200 button on narrow screens.
     auto& again = hudButton(hud, "Select_R", "Choose another rocket", style::ButtonStyle::Secondary,
-                            {0.5f, 0}, {0, 190}, {440, 96});
+                            {0.5f, 0}, {0, 150}, {440, 96});
     again.onClick.add(click);
     again.onClick.add(on(manager, &RocketLaunchManager::Restart));
     manager.Select_R = &hidden(again.gameObject());

@@ -38,9 +38,17 @@ constexpr float kFarPlane = 1e5f;
 
 // ---- selection ----
 
+namespace {
+// A marker counts from the moment it is destroyed (the object frees it at the end of the
+// frame), or while it is disabled or its object inactive, as gone.
+bool usable(const Pickable* p) {
+    return p && !p->destroyPending() && !p->gameObject().destroyPending() && p->isActiveAndEnabled();
+}
+}  // namespace
+
 Pickable* TouchCamera::GetSelectedPickable() const {
     Pickable* p = selected_.get();
-    return p && p->isActiveAndEnabled() ? p : nullptr;
+    return usable(p) ? p : nullptr;
 }
 
 bool TouchCamera::DeselectPickable(Pickable* pickable) {
@@ -50,11 +58,11 @@ bool TouchCamera::DeselectPickable(Pickable* pickable) {
 }
 
 bool TouchCamera::select(Pickable& pickable) {
-    if (!pickable.isActiveAndEnabled() || GetSelectedPickable() == &pickable) return false;
+    if (!usable(&pickable) || GetSelectedPickable() == &pickable) return false;
     Ref<Pickable> ref = &pickable;
     onSelecting.invoke(pickable);
     // A listener may have taken it away again.
-    if (!ref || !ref->isActiveAndEnabled()) return false;
+    if (!usable(ref.get())) return false;
     selected_ = ref;
     return true;
 }
@@ -179,7 +187,7 @@ void TouchCamera::press(Finger& f, glm::vec2 at, bool mayPick) {
     if (!hit || !hit->collider) return;
     Pickable* p = hit->collider->getComponentInParent<Pickable>();
     if (!p && hit->rigidbody) p = hit->rigidbody->getComponentInParent<Pickable>();
-    if (!p || !p->isActiveAndEnabled()) return;
+    if (!usable(p)) return;
     select(*p);
     if (GetSelectedPickable() != p) return;  // a listener refused it
     f.role = Role::Drag;

@@ -132,8 +132,9 @@ TEST_F(Picking, ADestroyedMarkerLeavesTheSelectionAndTheDrag) {
     ASSERT_EQ(layer->draggedPickable(), a);
     GameObject& crateA = a->gameObject();
     destroy(*a);
+    EXPECT_EQ(layer->GetSelectedPickable(), nullptr) << "gone from the destroy call on";
+    h.move(from + glm::vec2(100, 0), 1);
     h.step();
-    EXPECT_EQ(layer->GetSelectedPickable(), nullptr);
     const glm::vec3 left = crateA.transform().position();
     const glm::vec3 camBefore = camera->transform().position();
     for (int i = 1; i <= 5; ++i) {

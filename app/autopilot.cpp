@@ -191,7 +191,8 @@ void Autopilot::tick(platform::Engine& engine) {
                 }
                 glm::vec3 at = g->transform().position();
                 if (i == 0) {
-                    if (auto* collider = g->getComponent<platform::Collider>()) lift = collider->shapeCentre() - at;
+                    if (auto* collider = g->getComponent<platform::Collider>())
+                        lift = collider->shapeCentre() - at;
                     at += lift;
                 } else {
                     at += glm::vec3(0, lift.y, 0);  // so that the dragged centre comes to rest over it
@@ -204,9 +205,11 @@ void Autopilot::tick(platform::Engine& engine) {
                 steps.push_back({verb, {std::to_string(at.x), std::to_string(at.y)}, c.line});
             };
             step("press", ends[0]);
-            for (int i = 1; i <= 10; ++i) step("move", ends[0] + (ends[1] - ends[0]) * (static_cast<float>(i) / 10));
+            for (int i = 1; i <= 10; ++i)
+                step("move", ends[0] + (ends[1] - ends[0]) * (static_cast<float>(i) / 10));
             step("release", ends[1]);
-            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), steps.begin(), steps.end());
+            commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(next_), steps.begin(),
+                             steps.end());
             return;
         }
         if (c.verb == "press" || c.verb == "release" || c.verb == "move") {

@@ -38,7 +38,8 @@ std::vector<Row> rows() {
         // Stand-ins until the modes' own subsystems land; each owner replaces its row.
         {2, shell::kMissionPickerScene, shell::scenes::placeholderScene("Missions")},
         {3, shell::kMissionGameplayScene, shell::scenes::placeholderScene("Mission")},
-        {basebuild::kBaseBuildingBuildIndex, basebuild::kBaseBuildingScene, basebuild::scenes::buildBaseBuildingScene},
+        {basebuild::kBaseBuildingBuildIndex, basebuild::kBaseBuildingScene,
+         basebuild::scenes::buildBaseBuildingScene},
         {basebuild::kRocketLaunchBuildIndex, basebuild::kRocketLaunchScene,
          basebuild::scenes::buildRocketLaunchScene},
         {6, tapsmash::SmashConstants::kGameScene, tapsmash::scenes::buildGameScene},

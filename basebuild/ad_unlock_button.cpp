@@ -45,10 +45,7 @@ void AdUnlockButton::start() {
                              logName_, name());
         return;
     }
-    Ref<AdUnlockButton> self = this;
-    button->onClick.add([self] {
-        if (self) self->ShowRewardedVideo();
-    });
+    button->onClick.add(*this, &AdUnlockButton::ShowRewardedVideo);
 }
 
 void AdUnlockButton::ShowRewardedVideo() {
@@ -98,7 +95,8 @@ GameObject* rocketNoInternetPanel() {
 
 }  // namespace
 
-BuildItemAdUnlockButton::BuildItemAdUnlockButton() : AdUnlockButton(&buildItemNoInternetPanel, "base building") {}
+BuildItemAdUnlockButton::BuildItemAdUnlockButton()
+    : AdUnlockButton(&buildItemNoInternetPanel, "base building") {}
 
 RocketAdUnlockButton::RocketAdUnlockButton() : AdUnlockButton(&rocketNoInternetPanel, "rocket launch") {}
 

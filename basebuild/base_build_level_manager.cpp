@@ -97,8 +97,10 @@ void BaseBuildLevelManager::SelectItem(int temp) {
 void BaseBuildLevelManager::SetPositions(int id) {
     if (id < 0 || id >= kItems) return;
     GameObject* item = required(Items, id, kOwner, "Items");
-    if (id >= static_cast<int>(BuildingPositions.size()) || !BuildingPositions[static_cast<std::size_t>(id)]) {
-        platform::log::warn("{}: BuildingPositions has no entry {}; item {} stays where it is", kOwner, id, id);
+    if (id >= static_cast<int>(BuildingPositions.size()) ||
+        !BuildingPositions[static_cast<std::size_t>(id)]) {
+        platform::log::warn("{}: BuildingPositions has no entry {}; item {} stays where it is", kOwner, id,
+                            id);
         return;
     }
     if (!item) return;
@@ -242,8 +244,8 @@ void BaseBuildLevelManager::ShowUnlockedItems() {
     if (totalLevelsUnlocked < 0) return;
     int last = totalLevelsUnlocked;
     if (last >= static_cast<int>(ItemUnlock.size())) {
-        platform::log::warn("{}: build progress {} runs past the {} item buttons; stopping at the last", kOwner,
-                            totalLevelsUnlocked, ItemUnlock.size());
+        platform::log::warn("{}: build progress {} runs past the {} item buttons; stopping at the last",
+                            kOwner, totalLevelsUnlocked, ItemUnlock.size());
         last = static_cast<int>(ItemUnlock.size()) - 1;
     }
     for (int i = 0; i <= last; ++i) {

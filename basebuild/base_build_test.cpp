@@ -50,7 +50,9 @@ struct BaseScene : testing::SceneTest {
     }
     void unlock(int k) { h.prefs().setInt(buildItemUnlockKey(k), kUnlockedByReward); }
     bool interactable(int n) {
-        return manager->ItemUnlock[static_cast<std::size_t>(n)]->getComponent<platform::ui::Selectable>()->interactable();
+        return manager->ItemUnlock[static_cast<std::size_t>(n)]
+            ->getComponent<platform::ui::Selectable>()
+            ->interactable();
     }
     bool shown(const platform::Ref<GameObject>& g) { return g && g->activeSelf(); }
 };
@@ -99,7 +101,8 @@ TEST_P(SelectItemTable, FlagsButtonsPanelsAsTheChainSaysOrOnlyTheInternetPanel) 
         if (c.k == 1) open[0] = false;
     }
     if (chosen && c.k == 12) open[13] = true;
-    for (int n = 0; n < 14; ++n) EXPECT_EQ(interactable(n), open[static_cast<std::size_t>(n)]) << "button " << n;
+    for (int n = 0; n < 14; ++n)
+        EXPECT_EQ(interactable(n), open[static_cast<std::size_t>(n)]) << "button " << n;
     const bool switched = chosen && c.k < 12;
     EXPECT_EQ(shown(manager->ItemsPanel), !switched);
     EXPECT_EQ(shown(manager->BuildPanel), switched);
@@ -114,10 +117,12 @@ std::vector<SelectCase> selectCases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryItem, SelectItemTable, ::testing::ValuesIn(selectCases()), [](const auto& info) {
-    const int k = info.param.k;
-    return (k < 0 ? std::string("minus1") : "item" + std::to_string(k)) + (info.param.locked ? "_locked" : "");
-});
+INSTANTIATE_TEST_SUITE_P(EveryItem, SelectItemTable, ::testing::ValuesIn(selectCases()),
+                         [](const auto& info) {
+                             const int k = info.param.k;
+                             return (k < 0 ? std::string("minus1") : "item" + std::to_string(k)) +
+                                    (info.param.locked ? "_locked" : "");
+                         });
 
 TEST_F(BaseScene, ALockedItemOnlineShowsThePanelThenTheUnlockHidesItForItsOneVideo) {
     open();
@@ -172,11 +177,13 @@ TEST_P(Sequences, EndOnTheSecondAndNotAFrameBefore) {
     EXPECT_TRUE(s.done(*manager)) << s.name;
 }
 
-TEST_P(Sequences, StandStillWhileTheGameIsPaused) {
+// Home sets the time scale back to 1 itself, so it is not among these.
+class PausedSequences : public Sequences {};
+
+TEST_P(PausedSequences, StandStillWhileTheGameIsPaused) {
     const Sequence& s = GetParam();
     open();
     h.stepSeconds(Manager::kIntroSeconds + 0.5);
-    if (std::string(s.name) == "Home") GTEST_SKIP() << "Home sets the time scale back to 1 itself";
     manager->Pause();
     s.start(*manager);
     h.stepSeconds(s.seconds + 5);
@@ -190,11 +197,11 @@ bool on(const platform::Ref<GameObject>& g) {
     return g && g->activeSelf();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Manager, Sequences,
-    ::testing::Values(
-        Sequence{"Intro", [](Manager& m) { m.ReplayIntro(); }, 6,
-                 [](Manager& m) { return on(m.StartBuild) && !on(m.Start_Camera) && !on(m.RocketParticles); }},
+std::vector<Sequence> sequences(bool withHome) {
+    std::vector<Sequence> out = {
+        Sequence{
+            "Intro", [](Manager& m) { m.ReplayIntro(); }, 6,
+            [](Manager& m) { return on(m.StartBuild) && !on(m.Start_Camera) && !on(m.RocketParticles); }},
         Sequence{"Fireworks",
                  [](Manager& m) {
                      m.CompleteDelay();
@@ -203,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  8,
                  [](Manager& m) {
-                     return !on(m.FireWorks) && !on(m.LevelCompleteCamera) && on(m.MenuButton) && on(m.ItemButton) &&
-                            on(m.ItemsPanel);
+                     return !on(m.FireWorks) && !on(m.LevelCompleteCamera) && on(m.MenuButton) &&
+                            on(m.ItemButton) && on(m.ItemsPanel);
                  }},
         Sequence{"CompletePanel", [](Manager& m) { m.LastComplete(); }, 9,
                  [](Manager& m) { return on(m.Complete) && !on(m.ItemsPanel); }},
@@ -214,15 +221,23 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(on(m.InstPanel) && !on(m.InstButtton));
                  },
                  5, [](Manager& m) { return !on(m.InstPanel) && on(m.InstButtton); }},
-        Sequence{"Home",
-                 [](Manager& m) {
-                     platform::Time::setTimeScale(0);
-                     m.Home();
-                     EXPECT_EQ(platform::Time::timeScale(), 1.0);
-                     EXPECT_TRUE(on(m.loadingScreen));
-                 },
-                 4, [](Manager&) { return platform::SceneManager::activeScene().name() == shell::kHubScene; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    };
+    if (withHome)
+        out.push_back(Sequence{
+            "Home",
+            [](Manager& m) {
+                platform::Time::setTimeScale(0);
+                m.Home();
+                EXPECT_EQ(platform::Time::timeScale(), 1.0);
+                EXPECT_TRUE(on(m.loadingScreen));
+            },
+            4, [](Manager&) { return platform::SceneManager::activeScene().name() == shell::kHubScene; }});
+    return out;
+}
+
+auto sequenceName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Manager, Sequences, ::testing::ValuesIn(sequences(true)), sequenceName);
+INSTANTIATE_TEST_SUITE_P(Manager, PausedSequences, ::testing::ValuesIn(sequences(false)), sequenceName);
 
 // ---- reload ----
 
@@ -301,7 +316,8 @@ TEST_P(UnlockedItems, HidesTheFirstChildOfTheButtonsUpToTheStoredCount) {
     const int count = stored.value_or(0);
     EXPECT_EQ(manager->totalLevelsUnlocked, count);
     for (int n = 2; n <= 10; n += 2)
-        EXPECT_EQ(manager->ItemUnlock[static_cast<std::size_t>(n)]->childAt(0)->activeSelf(), !(count >= 0 && n <= count))
+        EXPECT_EQ(manager->ItemUnlock[static_cast<std::size_t>(n)]->childAt(0)->activeSelf(),
+                  !(count >= 0 && n <= count))
             << n;
     if (count >= 14) {
         EXPECT_TRUE(h.logged("runs past the 14 item buttons"));

@@ -48,7 +48,8 @@ struct BuildTheBase : testing::SceneTest {
         // The finger holds the touched point; it ends where that point is over the site.
         const glm::vec3 grab = hit->point - item.transform().position();
         const glm::vec2 to = screenOf(glm::vec3(site.x, 0, site.z) + grab);
-        auto* ring = item.transform().find(kHighlightColliderName)->getComponent<platform::render::Renderer>();
+        auto* ring =
+            item.transform().find(kHighlightColliderName)->getComponent<platform::render::Renderer>();
         bool blue = false;
         h.press(from, 1);
         h.step();

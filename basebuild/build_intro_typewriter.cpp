@@ -20,7 +20,8 @@ std::size_t utf8Step(std::string_view text, std::size_t at) {
 void BuildIntroTypewriter::start() {
     Instance = this;
     if (!Buildtext) {
-        platform::log::warn("BuildIntroTypewriter on '{}': no text to type; its OK button shows at once", name());
+        platform::log::warn("BuildIntroTypewriter on '{}': no text to type; its OK button shows at once",
+                            name());
         if (OkButton) OkButton->setActive(true);
         return;
     }
@@ -43,8 +44,10 @@ platform::Routine BuildIntroTypewriter::typeOut() {
         while (typed < ends.size() &&
                static_cast<double>(typed) * kSecondsPerCharacter <= elapsed + platform::kTimeEpsilon)
             ++typed;
-        if (platform::ui::Text* t = Buildtext.get()) t->setText(kTypewriterStartText + content_.substr(0, ends[typed - 1]));
-        co_await platform::wait(started + static_cast<double>(typed) * kSecondsPerCharacter - platform::Time::time());
+        if (platform::ui::Text* t = Buildtext.get())
+            t->setText(kTypewriterStartText + content_.substr(0, ends[typed - 1]));
+        co_await platform::wait(started + static_cast<double>(typed) * kSecondsPerCharacter -
+                                platform::Time::time());
     }
     typing_ = false;
     if (platform::GameObject* ok = OkButton.get())

@@ -1,8 +1,7 @@
 #include "basebuild/build_item_rotator.h"
 
-#include <cassert>
-
 #include "basebuild/base_build_level_manager.h"
+#include "platform/assert.h"
 #include "platform/core/transform.h"
 #include "platform/log.h"
 #include "platform/time/time.h"
@@ -10,14 +9,10 @@
 namespace basebuild {
 
 bool& BuildItemRotator::itemFlag(int k) {
-    static bool* const flags[kItems] = {&first,   &second, &third, &fourth,   &fifth,    &sixth,   &seventh,
+    static bool* const flags[kItems] = {&first,  &second, &third, &fourth,   &fifth,    &sixth,   &seventh,
                                         &eighth, &ninth,  &tenth, &eleventh, &twelveth, &thirteen};
-    assert(k >= 0 && k < kItems && "BuildItemRotator::itemFlag: items are numbered 0 to 12");
-    if (k < 0 || k >= kItems) {
-        static bool none;  // release builds: a flag of no item, always read as clear
-        none = false;
-        return none;
-    }
+    PLATFORM_ASSERT(k >= 0 && k < kItems, "BuildItemRotator::itemFlag({}): the items are numbered 0 to 12",
+                    k);
     return *flags[k];
 }
 
@@ -33,7 +28,8 @@ void BuildItemRotator::update() {
     if (!UpdateOn || !held_) return;
     BaseBuildLevelManager* manager = GM.get();
     if (!manager) {
-        if (!warned_) platform::log::warn("BuildItemRotator on '{}': no level manager (GM); nothing turns", name());
+        if (!warned_)
+            platform::log::warn("BuildItemRotator on '{}': no level manager (GM); nothing turns", name());
         warned_ = true;
         return;
     }
@@ -41,11 +37,13 @@ void BuildItemRotator::update() {
     for (int k = 0; k < kItems; ++k) {
         if (!itemFlag(k)) continue;
         if (k >= static_cast<int>(manager->Items.size()) || !manager->Items[static_cast<std::size_t>(k)]) {
-            if (!warned_) platform::log::warn("BuildItemRotator: the manager has no item {}; nothing turns", k);
+            if (!warned_)
+                platform::log::warn("BuildItemRotator: the manager has no item {}; nothing turns", k);
             warned_ = true;
             continue;
         }
-        manager->Items[static_cast<std::size_t>(k)]->transform().rotate({0, 1, 0}, degrees, platform::Space::Self);
+        manager->Items[static_cast<std::size_t>(k)]->transform().rotate({0, 1, 0}, degrees,
+                                                                        platform::Space::Self);
     }
 }
 

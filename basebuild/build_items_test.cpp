@@ -206,7 +206,8 @@ TEST_F(Typing, WholeUtf8CharactersAppearOneAtATime) {
     ASSERT_EQ(seen.back(), content);
     for (const std::string& s : seen) {
         // Every prefix ends on a character boundary: the next byte starts a new character.
-        ASSERT_TRUE(s.size() == content.size() || (static_cast<unsigned char>(content[s.size()]) & 0xC0) != 0x80)
+        ASSERT_TRUE(s.size() == content.size() ||
+                    (static_cast<unsigned char>(content[s.size()]) & 0xC0) != 0x80)
             << s.size();
     }
     EXPECT_EQ(seen.size(), 9u) << "one step per character, not per byte";

@@ -2,7 +2,7 @@
 
 #include "basebuild/build_item_rotator.h"
 #include "basebuild/constants.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/picking/touch_camera.h"
@@ -21,7 +21,8 @@ void BuildPartSlot::onTriggerEnter(platform::Collider& other) {
         if (auto* r = entering.getComponentInParent<platform::render::Renderer>(true))
             r->material().setColor(kHighlight);
         else
-            platform::log::warn("BuildPartSlot on '{}': '{}' has no renderer to highlight", name(), entering.name());
+            platform::log::warn("BuildPartSlot on '{}': '{}' has no renderer to highlight", name(),
+                                entering.name());
     }
 }
 
@@ -32,13 +33,16 @@ void BuildPartSlot::snap(platform::Collider& part) {
         snapping->setParent(partTransform.parent(), true);
         snapping->setRotation(partTransform.rotation());
     } else {
-        platform::log::warn("BuildPartSlot on '{}': the slot has no parent to snap; the part is still taken", name());
+        platform::log::warn("BuildPartSlot on '{}': the slot has no parent to snap; the part is still taken",
+                            name());
     }
     if (auto* box = part.getComponentInParent<platform::BoxCollider>(true)) box->setEnabled(false);
-    if (auto* marker = part.getComponentInParent<platform::picking::Pickable>(true)) platform::destroy(*marker);
+    if (auto* marker = part.getComponentInParent<platform::picking::Pickable>(true))
+        platform::destroy(*marker);
     if (auto* layer = platform::picking::TouchCamera::active()) {
         // Nothing selected: nothing to drop.
-        if (platform::picking::Pickable* selected = layer->GetSelectedPickable()) layer->DeselectPickable(selected);
+        if (platform::picking::Pickable* selected = layer->GetSelectedPickable())
+            layer->DeselectPickable(selected);
     }
     BuildItemRotator::UpdateOn = false;
 }

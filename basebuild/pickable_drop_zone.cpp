@@ -1,7 +1,7 @@
 #include "basebuild/pickable_drop_zone.h"
 
 #include "basebuild/constants.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/picking/pickable.h"
 
@@ -11,7 +11,8 @@ void PickableDropZone::onTriggerEnter(platform::Collider& other) {
     platform::GameObject& entering = other.gameObject();
     if (!entering.compareTag(kDropTag)) return;
     OnEnter.invoke();
-    if (auto* marker = entering.getComponentInParent<platform::picking::Pickable>(true)) platform::destroy(*marker);
+    if (auto* marker = entering.getComponentInParent<platform::picking::Pickable>(true))
+        platform::destroy(*marker);
     invoke(kDropZoneCompleteCall, kCompleteDelay, [this] { Complete(); });
 }
 

@@ -1,9 +1,8 @@
 #include "basebuild/rocket_launch_manager.h"
 
-#include <cassert>
-
 #include "basebuild/constants.h"
 #include "basebuild/scene_refs.h"
+#include "platform/assert.h"
 #include "platform/core/scene.h"
 #include "platform/log.h"
 #include "platform/physics/rigidbody.h"
@@ -38,10 +37,8 @@ bool& RocketLaunchManager::rocketFlag(int n) {
         default:
             break;
     }
-    assert(false && "RocketLaunchManager::rocketFlag: rockets are numbered 1 to 5");
-    static bool none;  // release builds: a flag of no rocket, always read as clear
-    none = false;
-    return none;
+    PLATFORM_ASSERT(false, "RocketLaunchManager::rocketFlag({}): the rockets are numbered 1 to 5", n);
+    return Rocket1;  // not reached: the assert stops the program
 }
 
 void RocketLaunchManager::start() {

@@ -27,7 +27,7 @@
 #include "basebuild/scenes/scenes.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/synth.h"
-#include "platform/core/world.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/picking/touch_camera.h"
@@ -35,7 +35,6 @@
 #include "platform/render/light.h"
 #include "platform/ui/builder.h"
 #include "platform/ui/image.h"
-#include "shell/scenes/scenes.h"
 
 namespace basebuild::scenes {
 
@@ -69,7 +68,8 @@ inline constexpr glm::vec4 skyHorizon = rgb(0xE08558);
 
 // Deterministic scatter for rocks and craters: the same landscape every visit.
 float hash01(int i, int salt) {
-    std::uint32_t x = static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(salt) * 2891336453u;
+    std::uint32_t x =
+        static_cast<std::uint32_t>(i) * 747796405u + static_cast<std::uint32_t>(salt) * 2891336453u;
     x = ((x >> ((x >> 28u) + 4u)) ^ x) * 277803737u;
     return static_cast<float>((x >> 22u) ^ x) / 4294967295.0f;
 }
@@ -104,10 +104,11 @@ void landscape(SceneBuilder& scene) {
     sun.intensity = 1.05f;
 
     GameObject& land = scene.object("Landscape");
-    part(land, "Ground", render::Mesh::primitive(render::PrimitiveType::Plane), lit(colors::ground), {0, 0, 20},
-         {60, 1, 60});
+    part(land, "Ground", render::Mesh::primitive(render::PrimitiveType::Plane), lit(colors::ground),
+         {0, 0, 20}, {60, 1, 60});
     // Craters: a dark floor in a ring of boulders.
-    const std::array<glm::vec3, 5> craters = {{{-22, 0, 22}, {24, 0, 26}, {-30, 0, -6}, {30, 0, 0}, {-4, 0, 34}}};
+    const std::array<glm::vec3, 5> craters = {
+        {{-22, 0, 22}, {24, 0, 26}, {-30, 0, -6}, {30, 0, 0}, {-4, 0, 34}}};
     for (std::size_t c = 0; c < craters.size(); ++c) {
         const float r = 3.5f + 1.5f * static_cast<float>(c % 3);
         GameObject& crater = land.child("Crater " + std::to_string(c + 1)).at(craters[c]);
@@ -136,8 +137,8 @@ void landscape(SceneBuilder& scene) {
     for (std::size_t i = 0; i < mesas.size(); ++i) {
         const glm::vec4 m = mesas[i];
         column(land, "Mesa " + std::to_string(i + 1), lit(colors::mesa), {m.x, 0, m.z}, m.w, m.w * 0.45f);
-        ball(land, "Hill " + std::to_string(i + 1), lit(colors::dust), {m.x + m.w * 1.2f, 0, m.z - m.w * 0.5f},
-             {m.w * 2.2f, m.w * 0.5f, m.w * 1.4f});
+        ball(land, "Hill " + std::to_string(i + 1), lit(colors::dust),
+             {m.x + m.w * 1.2f, 0, m.z - m.w * 0.5f}, {m.w * 2.2f, m.w * 0.5f, m.w * 1.4f});
     }
     // The planet's two small moons and the first stars.
     GameObject& sky = scene.object("Sky");
@@ -153,7 +154,8 @@ void groundwork(SceneBuilder& scene) {
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
         box(pad, "Hazard " + std::to_string(i + 1), lit(i % 2 ? rgb(0x1B1300) : rgb(0xFFB020)),
-            {std::cos(a) * 2.35f, 0.06f, std::sin(a) * 2.35f}, {0.6f, 0.04f, 0.35f}, {0, -glm::degrees(a), 0});
+            {std::cos(a) * 2.35f, 0.06f, std::sin(a) * 2.35f}, {0.6f, 0.04f, 0.35f},
+            {0, -glm::degrees(a), 0});
     }
     GameObject& paths = scene.object("Paths");
     const glm::vec3 hub = baseParts()[1].site;
@@ -162,8 +164,9 @@ void groundwork(SceneBuilder& scene) {
         const glm::vec3 to = baseParts()[static_cast<std::size_t>(k)].site;
         const glm::vec3 d = to - hub;
         const float len = std::sqrt(d.x * d.x + d.z * d.z);
-        box(paths, "Path " + std::to_string(k + 1), lit(colors::dust), hub + glm::vec3(d.x, 0, d.z) * 0.5f + glm::vec3(0, 0.02f, 0),
-            {1.1f, 0.03f, len}, {0, glm::degrees(std::atan2(d.x, d.z)), 0});
+        box(paths, "Path " + std::to_string(k + 1), lit(colors::dust),
+            hub + glm::vec3(d.x, 0, d.z) * 0.5f + glm::vec3(0, 0.02f, 0), {1.1f, 0.03f, len},
+            {0, glm::degrees(std::atan2(d.x, d.z)), 0});
     }
     const glm::vec3 d = hub - kDeliveryPad;
     box(paths, "Delivery Path", lit(colors::dust), kDeliveryPad + d * 0.5f + glm::vec3(0, 0.02f, 0),
@@ -188,7 +191,8 @@ float highlightRadius(const BasePart& p) {
 
 Site site(SceneBuilder& scene, int k, Manager& manager, const std::shared_ptr<render::Material>& ghostPaint) {
     const BasePart& p = baseParts()[static_cast<std::size_t>(k)];
-    GameObject& root = scene.object("Site " + std::to_string(k + 1) + " " + p.name).at(p.site).rotated({0, p.yaw, 0});
+    GameObject& root =
+        scene.object("Site " + std::to_string(k + 1) + " " + p.name).at(p.site).rotated({0, p.yaw, 0});
     manager.BuildingPositions.push_back(&root.transform());
     const float reach = std::max(p.size.x, p.size.z) * 0.5f;
     // The mark on the ground: a glowing ring round the part's footprint, and its ghost.
@@ -216,7 +220,8 @@ Site site(SceneBuilder& scene, int k, Manager& manager, const std::shared_ptr<re
     for (int i = 0; i < 4; ++i) {
         const float x = (i % 2 ? 1.f : -1.f) * (p.size.x * 0.5f + 0.15f);
         const float z = (i < 2 ? 1.f : -1.f) * (p.size.z * 0.5f + 0.15f);
-        box(clamps, "Clamp " + std::to_string(i + 1), lit(rgb(0xFFB020), 0.6f), {x, 0.12f, z}, {0.3f, 0.24f, 0.3f});
+        box(clamps, "Clamp " + std::to_string(i + 1), lit(rgb(0xFFB020), 0.6f), {x, 0.12f, z},
+            {0.3f, 0.24f, 0.3f});
     }
     GameObject& dock = clamps.child("Dock Slot").at({0, centre, 0});
     dock.add<platform::SphereCollider>().setIsTrigger(true);
@@ -260,10 +265,10 @@ void lander(SceneBuilder& scene, Manager& manager) {
     ball(body, "Window", lit(rgb(0x6FD8FF), 1.0f), {0, 2.5f, -1.05f}, {0.7f, 0.5f, 0.3f});
     for (int i = 0; i < 4; ++i) {
         const float a = 90.0f * static_cast<float>(i) + 45.0f, r = glm::radians(a);
-        box(body, "Leg " + std::to_string(i + 1), lit(rgb(0x3A3F4B)), {std::cos(r) * 1.3f, 0.5f, std::sin(r) * 1.3f},
-            {0.14f, 1.2f, 0.14f}, {0, -a, 25});
-        column(body, "Foot " + std::to_string(i + 1), lit(rgb(0x3A3F4B)), {std::cos(r) * 1.55f, 0, std::sin(r) * 1.55f},
-               0.25f, 0.08f);
+        box(body, "Leg " + std::to_string(i + 1), lit(rgb(0x3A3F4B)),
+            {std::cos(r) * 1.3f, 0.5f, std::sin(r) * 1.3f}, {0.14f, 1.2f, 0.14f}, {0, -a, 25});
+        column(body, "Foot " + std::to_string(i + 1), lit(rgb(0x3A3F4B)),
+               {std::cos(r) * 1.55f, 0, std::sin(r) * 1.55f}, 0.25f, 0.08f);
     }
     // The engine burn and the dust it kicks up: the intro's rocket effect.
     GameObject& burn = craft.child("Rocket Particles");
@@ -297,8 +302,8 @@ void fireworks(SceneBuilder& scene, Manager& manager) {
                                            rgb(0xB98CFF), rgb(0xFFFFFF), rgb(0xFF7A2F)};
     for (std::size_t i = 0; i < shells.size(); ++i) {
         const glm::vec4 s = shells[i];
-        auto& b = burst(show.child("Shell " + std::to_string(i + 1)).at({s.x, s.y, s.z}), 140, 9, 0.7f, hues[i],
-                        glm::vec4(1));
+        auto& b = burst(show.child("Shell " + std::to_string(i + 1)).at({s.x, s.y, s.z}), 140, 9, 0.7f,
+                        hues[i], glm::vec4(1));
         b.looping = true;
         b.duration = 2.6f;
         b.startDelay = s.w;
@@ -311,17 +316,18 @@ void fireworks(SceneBuilder& scene, Manager& manager) {
 
 // ---- the UI ----
 
-ui::Button& hudButton(GameObject& parent, const char* name, const char* label, style::ButtonStyle look, glm::vec2 anchor,
-                      glm::vec2 at, glm::vec2 size) {
+ui::Button& hudButton(GameObject& parent, const char* name, const char* label, style::ButtonStyle look,
+                      glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
     auto& b = style::button(parent, name, label, look, size);
     ui::rect(b).anchored(anchor, anchor).at(at);
     return b;
 }
 
-// Every button clicks first, then does its work.
-void bind(ui::Button& button, Manager& manager, std::function<void()> work) {
-    button.onClick.add(on(manager, &Manager::ButtonClickSound));
-    if (work) button.onClick.add(std::move(work));
+// Every button clicks first (the scene's own click), then does its work on `owner`.
+template <class Owner, class F>
+void bind(ui::Button& button, Manager& manager, Owner& owner, F work) {
+    button.onClick.add(manager, &Manager::ButtonClickSound);
+    button.onClick.add(owner, std::move(work));
 }
 
 struct Hud {
@@ -335,21 +341,24 @@ Hud hud(SceneBuilder& scene, Manager& manager) {
     ui::rect(root).fill();
     manager.StartBuild = &hidden(root);
 
-    auto& menu = hudButton(root, "Menu", "Menu", style::ButtonStyle::Secondary, {0, 1}, {104, -60}, {160, 72});
-    bind(menu, manager, on(manager, &Manager::Pause));
+    auto& menu =
+        hudButton(root, "Menu", "Menu", style::ButtonStyle::Secondary, {0, 1}, {104, -60}, {160, 72});
+    bind(menu, manager, manager, &Manager::Pause);
     manager.MenuButton = &menu.gameObject();
-    auto& intro = hudButton(root, "Intro", "Intro", style::ButtonStyle::Secondary, {0, 1}, {104, -148}, {160, 72});
-    bind(intro, manager, on(manager, &Manager::ReplayIntro));
+    auto& intro =
+        hudButton(root, "Intro", "Intro", style::ButtonStyle::Secondary, {0, 1}, {104, -148}, {160, 72});
+    bind(intro, manager, manager, &Manager::ReplayIntro);
     manager.ItemButton = &intro.gameObject();
-    auto& help = hudButton(root, "How To Build", "How to build", style::ButtonStyle::Secondary, {1, 1}, {-154, -60},
-                           {260, 72});
-    bind(help, manager, on(manager, &Manager::InstPanell));
+    auto& help = hudButton(root, "How To Build", "How to build", style::ButtonStyle::Secondary, {1, 1},
+                           {-154, -60}, {260, 72});
+    bind(help, manager, manager, &Manager::InstPanell);
     manager.InstButtton = &help.gameObject();
-    auto& video = hudButton(root, "Watch Video", "+200", style::ButtonStyle::Primary, {1, 1}, {-114, -148}, {180, 72});
+    auto& video =
+        hudButton(root, "Watch Video", "+200", style::ButtonStyle::Primary, {1, 1}, {-114, -148}, {180, 72});
     auto& coin = style::image(video.gameObject(), "Coin", style::kWhite, style::coinSprite(), {34, 34});
     coin.raycastTarget = false;
     ui::rect(coin).anchored({0, 0.5f}, {0, 0.5f}).at({28, 0});
-    bind(video, manager, on(manager, &Manager::WatchVideo));
+    bind(video, manager, manager, &Manager::WatchVideo);
 
     // The tray: two rows of seven cells that share the width of the screen.
     auto& tray = style::panel(root, "Items Panel");
@@ -360,8 +369,9 @@ Hud hud(SceneBuilder& scene, Manager& manager) {
     for (int n = 0; n < Manager::kUnlockButtons; ++n) {
         const bool finale = n == kItems;
         const char* label = finale ? "Party!" : baseParts()[static_cast<std::size_t>(n)].label;
-        auto& button = faceButton(grid, finale ? "Fireworks" : itemName(n), label,
-                                  finale ? style::ButtonStyle::Primary : style::ButtonStyle::Secondary, {64, 64});
+        auto& button =
+            faceButton(grid, finale ? "Fireworks" : itemName(n), label,
+                       finale ? style::ButtonStyle::Primary : style::ButtonStyle::Secondary, {64, 64});
         GameObject& cell = *button.gameObject().parentObject();
         const int column = n % 7, row = n / 7;
         ui::rect(cell)
@@ -384,7 +394,7 @@ Hud hud(SceneBuilder& scene, Manager& manager) {
     manager.BuildPanel = &hidden(build);
     auto& ok = style::primaryButton(build, "OK", "OK", {150, 76});
     ui::rect(ok).anchored({1, 0.5f}, {1, 0.5f}).at({-96, 0});
-    bind(ok, manager, on(manager, &Manager::OkayButton));
+    bind(ok, manager, manager, &Manager::OkayButton);
     for (int k = 0; k < kItems; ++k) {
         const BasePart& p = baseParts()[static_cast<std::size_t>(k)];
         auto& card = style::panel(build, std::string("Instruction ") + std::to_string(k + 1));
@@ -420,10 +430,11 @@ void panels(SceneBuilder& scene, Manager& manager) {
                 ui::TextAnchor::MiddleCenter, true, {640, 56})
         .rectTransform()
         .at({0, 150});
-    style::text(help.gameObject(), "Steps",
-                "1. Pick the next part from the tray.\n2. Read its instruction and press OK.\n3. Drag the part "
-                "onto its glowing ring.\n4. Hold \u21BB to turn it.\nParts marked \u25B6 unlock with a video.",
-                style::kBodySize, style::kText, ui::TextAnchor::MiddleLeft, false, {620, 260})
+    style::text(
+        help.gameObject(), "Steps",
+        "1. Pick the next part from the tray.\n2. Read its instruction and press OK.\n3. Drag the part "
+        "onto its glowing ring.\n4. Hold \u21BB to turn it.\nParts marked \u25B6 unlock with a video.",
+        style::kBodySize, style::kText, ui::TextAnchor::MiddleLeft, false, {620, 260})
         .rectTransform()
         .at({0, -30});
     manager.InstPanel = &hidden(help.gameObject());
@@ -436,12 +447,12 @@ void panels(SceneBuilder& scene, Manager& manager) {
         auto& b = i == 0 ? style::primaryButton(pause, actions[i].first, actions[i].first, {320, 80})
                          : style::secondaryButton(pause, actions[i].first, actions[i].first, {320, 80});
         ui::rect(b).at({0, 120 - 96.0f * static_cast<float>(i)});
-        bind(b, manager, on(manager, actions[i].second));
+        bind(b, manager, manager, actions[i].second);
     }
     auto& replay = style::secondaryButton(pause, "Replay Intro", "Replay intro", {320, 80});
     ui::rect(replay).at({0, -168});
-    bind(replay, manager, on(manager, &Manager::Resume));
-    replay.onClick.add(on(manager, &Manager::ReplayIntro));
+    bind(replay, manager, manager, &Manager::Resume);
+    replay.onClick.add(manager, &Manager::ReplayIntro);
     manager.PuausePanel = &hidden(*pauseRoot);
 
     GameObject* offlineRoot = nullptr;
@@ -452,7 +463,7 @@ void panels(SceneBuilder& scene, Manager& manager) {
         .at({0, 16});
     auto& ok = style::primaryButton(offline, "OK", "OK", {200, 80});
     ui::rect(ok).at({0, -106});
-    bind(ok, manager, show(*offlineRoot, false));
+    bind(ok, manager, *offlineRoot, [](GameObject& panel) { panel.setActive(false); });
     manager.IntenetPanel = &hidden(*offlineRoot);
 
     GameObject* completeRoot = nullptr;
@@ -463,10 +474,10 @@ void panels(SceneBuilder& scene, Manager& manager) {
         .at({0, 50});
     auto& again = style::primaryButton(complete, "Build Again", "Build again", {260, 80});
     ui::rect(again).at({-140, -100});
-    bind(again, manager, on(manager, &Manager::Restart));
+    bind(again, manager, manager, &Manager::Restart);
     auto& home = style::secondaryButton(complete, "Home", "Home", {220, 80});
     ui::rect(home).at({140, -100});
-    bind(home, manager, on(manager, &Manager::Home));
+    bind(home, manager, manager, &Manager::Home);
     manager.Complete = &hidden(*completeRoot);
 
     auto& loadingCanvas = ui::canvas(scene, "Loading", style::kLoadingOrder);
@@ -489,8 +500,6 @@ void panels(SceneBuilder& scene, Manager& manager) {
 }  // namespace
 
 void buildBaseBuildingScene(SceneBuilder& scene) {
-    shell::scenes::addPersistentObjects(scene);
-
     GameObject& managerObject = scene.object("Base Build Level Manager");
     auto& manager = managerObject.add<Manager>();
     auto& sfx = managerObject.add<platform::AudioSource>();
@@ -529,28 +538,26 @@ void buildBaseBuildingScene(SceneBuilder& scene) {
     for (int k = 0; k < kItems; ++k) {
         const Site& s = sites[static_cast<std::size_t>(k)];
         ui::Button& button = *controls.itemButtons[static_cast<std::size_t>(k)];
-        bind(button, manager, on(manager, &Manager::SelectItem, k));
+        bind(button, manager, manager, [k](Manager& m) { m.SelectItem(k); });
         // The chosen part's site comes alive (a locked part is not chosen: nothing shows).
-        Ref<GameObject> part = manager.Items[static_cast<std::size_t>(k)].get(), receiver = s.receiver;
-        button.onClick.add([part, receiver] {
-            if (part && receiver && part->activeSelf()) receiver->setActive(true);
+        GameObject& part = *manager.Items[static_cast<std::size_t>(k)];
+        button.onClick.add(*s.receiver, [chosen = Ref<GameObject>(&part)](GameObject& receiver) {
+            if (chosen && chosen->activeSelf()) receiver.setActive(true);
         });
 
         // Placing the part: into its pose, the tray back, one more placed, and the clamps dock.
         PickableDropZone& zone = *s.zone;
-        zone.OnEnter.add(on(manager, &Manager::SetPositions, k));
-        zone.OnEnter.add(on(manager, &Manager::BackToItems));
-        zone.OnEnter.add(on(manager, &Manager::AddBuildProgress));
+        zone.OnEnter.add(manager, [k](Manager& m) { m.SetPositions(k); });
+        zone.OnEnter.add(manager, &Manager::BackToItems);
+        zone.OnEnter.add(manager, &Manager::AddBuildProgress);
         if (k == kItems - 1) {
-            zone.OnEnter.add(on(manager, &Manager::CompleteDelay));
-            zone.OnEnter.add(on(manager, &Manager::LastComplete));
+            zone.OnEnter.add(manager, &Manager::CompleteDelay);
+            zone.OnEnter.add(manager, &Manager::LastComplete);
         }
-        Ref<GameObject> ghost = s.ghost, clamps = s.clamps, dock = s.dockSlot;
-        Ref<GameObject> ring;
-        if (platform::Transform* t = part ? part->transform().find(kHighlightColliderName) : nullptr)
-            ring = &t->gameObject();
-        Ref<platform::BoxCollider> body = part ? part->getComponent<platform::BoxCollider>() : nullptr;
-        zone.OnEnter.add([ghost, receiver, clamps, dock, ring, body] {
+        Ref<GameObject> ghost = s.ghost, receiver = s.receiver, clamps = s.clamps, dock = s.dockSlot;
+        Ref<GameObject> ring = &part.transform().find(kHighlightColliderName)->gameObject();
+        Ref<platform::BoxCollider> body = part.getComponent<platform::BoxCollider>();
+        zone.OnEnter.add(zone, [ghost, receiver, clamps, dock, ring, body] {
             if (ghost) ghost->setActive(false);
             // A placed part is done with picking, zones and slots: its ring and its own box go.
             if (ring) ring->setActive(false);
@@ -563,7 +570,7 @@ void buildBaseBuildingScene(SceneBuilder& scene) {
         });
     }
     // The finale button sets the fireworks off again.
-    bind(*controls.itemButtons[kItems], manager, on(manager, &Manager::CompleteDelay));
+    bind(*controls.itemButtons[kItems], manager, manager, &Manager::CompleteDelay);
 }
 
 }  // namespace basebuild::scenes

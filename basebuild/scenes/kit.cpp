@@ -338,11 +338,4 @@ GameObject& lockOverlay(ui::Button& button, std::string key, std::string label, 
     return veil.gameObject();
 }
 
-std::function<void()> show(GameObject& object, bool shown) {
-    platform::Ref<GameObject> ref = &object;
-    return [ref, shown] {
-        if (GameObject* g = ref.get()) g->setActive(shown);
-    };
-}
-
 }  // namespace basebuild::scenes::kit

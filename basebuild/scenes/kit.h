@@ -99,24 +99,4 @@ platform::ui::Button& faceButton(platform::GameObject& parent, std::string name,
 platform::GameObject& lockOverlay(platform::ui::Button& button, std::string key, std::string label,
                                   bool compact = false);
 
-// ---- bindings ----
-// A listener that calls `fn` on `target` while it is alive (a destroyed target is skipped).
-template <class T>
-std::function<void()> on(T& target, void (T::*fn)()) {
-    platform::Ref<T> ref = &target;
-    return [ref, fn] {
-        if (T* t = ref.get()) (t->*fn)();
-    };
-}
-// The same with one argument bound now.
-template <class T, class A>
-std::function<void()> on(T& target, void (T::*fn)(A), A arg) {
-    platform::Ref<T> ref = &target;
-    return [ref, fn, arg] {
-        if (T* t = ref.get()) (t->*fn)(arg);
-    };
-}
-// A listener that shows or hides `object` while it exists.
-std::function<void()> show(platform::GameObject& object, bool shown = true);
-
 }  // namespace basebuild::scenes::kit

@@ -16,14 +16,14 @@
 #include "basebuild/scenes/launch_view.h"
 #include "basebuild/scenes/scenes.h"
 #include "basebuild/upward_launchers.h"
-#include "platform/core/world.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/synth.h"
+#include "platform/core/lookup.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/ui/builder.h"
-#include "shell/scenes/scenes.h"
-#include "shell/sound_manager.h"
 
 namespace basebuild::scenes {
 
@@ -59,11 +59,6 @@ inline constexpr glm::vec4 hills = rgb(0x34435A);
 inline constexpr glm::vec4 window = rgb(0x7FD4FF);
 inline constexpr glm::vec4 lamp = rgb(0xFFE6A8);
 }  // namespace colors
-
-// The hub's click, when the hub's sound manager is alive (it is, coming from the hub).
-void click() {
-    if (auto* sound = shell::Kessimar::SoundManager::_SoundManager.get()) sound->PlayButtonClick();
-}
 
 // ---- rockets ----
 
@@ -332,7 +327,14 @@ struct RocketUi {
 }  // namespace
 
 void buildRocketLaunchScene(SceneBuilder& scene) {
-    shell::scenes::addPersistentObjects(scene);
+    // The app's one button click, on a source of the scene's own.
+    auto& clickSource = scene.object("Button Sound").add<platform::AudioSource>();
+    clickSource.playOnAwake = false;
+    clickSource.clip = platform::audio::sounds().get(platform::audio::sound::click);
+    // Every button clicks first, then does its work.
+    auto clicks = [&clickSource](ui::Button& button) {
+        button.onClick.add(clickSource, [](platform::AudioSource& s) { s.play(); });
+    };
 
     auto& cameraObject = scene.object("Main Camera").at({10, 6.5f, -24});
     cameraObject.setTag(platform::kMainCameraTag);
@@ -343,7 +345,7 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     auto& chase = cameraObject.add<RocketChaseCamera>();
     sky(scene, camera);
     landscape(scene);
-    Ref<render::ParticleSystem> padSmoke = &launchPad(scene);
+    render::ParticleSystem& padSmoke = launchPad(scene);
 
     GameObject& stand = scene.object("Rocket Stand").at(kPadTop);
     std::array<Rocket, kRockets> rockets{};
@@ -361,16 +363,16 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     auto& hudCanvas = ui::canvas(scene, "HUD", style::kHudOrder);
     GameObject& hud = hudCanvas.gameObject();
     auto& home = hudButton(hud, "Home", "Home", style::ButtonStyle::Secondary, {0, 1}, {104, -60}, {160, 72});
-    home.onClick.add(click);
-    home.onClick.add(on(manager, &RocketLaunchManager::Home));
+    clicks(home);
+    home.onClick.add(manager, &RocketLaunchManager::Home);
     // Bottom-left: on a portrait screen the top corners leave no room beside the hints.
     auto& video =
         hudButton(hud, "Watch Video", "+200", style::ButtonStyle::Primary, {0, 0}, {104, 60}, {160, 72});
     auto& coin = style::image(video.gameObject(), "Coin", style::kWhite, style::coinSprite(), {34, 34});
     coin.raycastTarget = false;
     ui::rect(coin).anchored({0, 0.5f}, {0, 0.5f}).at({26, 0});
-    video.onClick.add(click);
-    video.onClick.add(on(manager, &RocketLaunchManager::WatchVideo));
+    clicks(video);
+    video.onClick.add(manager, &RocketLaunchManager::WatchVideo);
     auto& pause =
         hudButton(hud, "Pause", "Pause", style::ButtonStyle::Secondary, {1, 1}, {-104, -60}, {160, 72});
 
@@ -392,8 +394,8 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     // Above the bottom row, clear of the +200 button on narrow screens.
     auto& again = hudButton(hud, "Select_R", "Choose another rocket", style::ButtonStyle::Secondary,
                             {0.5f, 0}, {0, 150}, {440, 96});
-    again.onClick.add(click);
-    again.onClick.add(on(manager, &RocketLaunchManager::Restart));
+    clicks(again);
+    again.onClick.add(manager, &RocketLaunchManager::Restart);
     manager.Select_R = &hidden(again.gameObject());
 
     // Each launch lights its own rocket: the shake and the lift-off timer start, the engine
@@ -401,17 +403,13 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     for (int n = 1; n <= kRockets; ++n) {
         const Rocket r = rockets[n - 1];
         ui::Button& launch = *rocketUi.launch[n - 1];
-        launch.onClick.add(click);
-        launch.onClick.add(on(shaker, &RocketShaker::LaunchAnyWay));
-        launch.onClick.add(on(*r.launcher, &DelayedUpwardLaunch::AddUpwardForce));
-        Ref<render::ParticleSystem> exhaust = r.exhaust;
-        Ref<GameObject> button = &launch.gameObject(), hint = rocketUi.hints[n - 1];
-        launch.onClick.add([exhaust, padSmoke, button, hint] {
-            if (exhaust) exhaust->play();
-            if (padSmoke) padSmoke->play();
-            if (button) button->setActive(false);
-            if (hint) hint->setActive(false);
-        });
+        clicks(launch);
+        launch.onClick.add(shaker, &RocketShaker::LaunchAnyWay);
+        launch.onClick.add(*r.launcher, &DelayedUpwardLaunch::AddUpwardForce);
+        launch.onClick.add(*r.exhaust, [](render::ParticleSystem& engine) { engine.play(); });
+        launch.onClick.add(padSmoke, [](render::ParticleSystem& smoke) { smoke.play(); });
+        launch.onClick.add(launch.gameObject(), [](GameObject& b) { b.setActive(false); });
+        launch.onClick.add(*rocketUi.hints[n - 1], [](GameObject& h) { h.setActive(false); });
     }
 
     // ---- panels ----
@@ -441,8 +439,8 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
         chip.raycastTarget = false;
         ui::rect(chip).anchored({1, 0.5f}, {1, 0.5f}).at({-40, 2});
         chip.transform().setSiblingIndex(2);  // over the face, under the button and its overlay
-        row.onClick.add(click);
-        row.onClick.add(on(manager, choices[static_cast<std::size_t>(n - 1)]));
+        clicks(row);
+        row.onClick.add(manager, choices[static_cast<std::size_t>(n - 1)]);
         if (n >= 2) {
             // Rockets 2 to 5 wait for a video: their lock overlay comes first.
             manager.UnlockAds.push_back(
@@ -456,21 +454,21 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
     GameObject& pauseCard = modal(panels, "Pause Panel", "Paused", {480, 420}, pauseRoot);
     auto& resume = style::primaryButton(pauseCard, "Resume", "Resume", {320, 84});
     ui::rect(resume).at({0, 50});
-    resume.onClick.add(click);
-    resume.onClick.add(on(manager, &RocketLaunchManager::Resume));
+    clicks(resume);
+    resume.onClick.add(manager, &RocketLaunchManager::Resume);
     auto& restart = style::secondaryButton(pauseCard, "Restart", "Restart", {320, 84});
     ui::rect(restart).at({0, -50});
-    restart.onClick.add(click);
-    restart.onClick.add(on(manager, &RocketLaunchManager::Restart));
+    clicks(restart);
+    restart.onClick.add(manager, &RocketLaunchManager::Restart);
     auto& leave = style::secondaryButton(pauseCard, "Home", "Home", {320, 84});
     ui::rect(leave).at({0, -150});
-    leave.onClick.add(click);
-    leave.onClick.add(on(manager, &RocketLaunchManager::Home));
+    clicks(leave);
+    leave.onClick.add(manager, &RocketLaunchManager::Home);
     manager.PausePanel = &hidden(*pauseRoot);
     // Pause() does nothing by itself: the button opens the panel.
-    pause.onClick.add(click);
-    pause.onClick.add(on(manager, &RocketLaunchManager::Pause));
-    pause.onClick.add(show(*pauseRoot));
+    clicks(pause);
+    pause.onClick.add(manager, &RocketLaunchManager::Pause);
+    pause.onClick.add(*pauseRoot, [](GameObject& panel) { panel.setActive(true); });
 
     GameObject* offlineRoot = nullptr;
     GameObject& offline = modal(panels, "No Internet", "No video right now", {560, 340}, offlineRoot);
@@ -480,8 +478,8 @@ void buildRocketLaunchScene(SceneBuilder& scene) {
         .at({0, 16});
     auto& ok = style::primaryButton(offline, "OK", "OK", {200, 80});
     ui::rect(ok).at({0, -106});
-    ok.onClick.add(click);
-    ok.onClick.add(show(*offlineRoot, false));
+    clicks(ok);
+    ok.onClick.add(*offlineRoot, [](GameObject& panel) { panel.setActive(false); });
     manager.NoInternet = &hidden(*offlineRoot);
 
     auto& loadingCanvas = ui::canvas(scene, "Loading", style::kLoadingOrder);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the basebuild tests: a build list with both scenes at their indices and a
-// stand-in hub, a fixture that resets the class-level flags, and taps on UI objects.
+// stand-in hub, a fixture that resets the class-level flags, and taps on UI objects (the
+// shell's test helpers).
 
 #include <string_view>
 #include <vector>
@@ -16,8 +17,8 @@
 #include "platform/services/ads.h"
 #include "platform/services/app_services.h"
 #include "platform/testing/harness.h"
-#include "platform/ui/rect_transform.h"
 #include "shell/shared_constants.h"
+#include "shell/shell_test_support.h"
 
 namespace basebuild::testing {
 
@@ -60,26 +61,8 @@ struct SceneTest : ::testing::Test {
         return *r;
     }
 
-    // Screen position of the centre of a UI object (overlay canvases: units are pixels).
-    glm::vec2 screenCenter(std::string_view path) {
-        platform::GameObject* g = h.find(path);
-        EXPECT_NE(g, nullptr) << path;
-        if (!g) return {-1, -1};
-        auto* rect = platform::ui::rectOf(*g);
-        EXPECT_NE(rect, nullptr) << path << " has no RectTransform";
-        if (!rect) return {-1, -1};
-        glm::vec3 corners[4];
-        rect->worldCorners(corners);
-        return glm::vec2(corners[0] + corners[2]) * 0.5f;
-    }
     // A finger tap on a UI object: down one frame, up the next.
-    void tapUi(std::string_view path) {
-        const glm::vec2 at = screenCenter(path);
-        h.press(at, 1);
-        h.step();
-        h.release(at, 1);
-        h.step();
-    }
+    void tapUi(std::string_view path) { shell::testing::tapObject(h, path); }
     bool shown(std::string_view path) {
         platform::GameObject* g = h.find(path);
         return g && g->activeInHierarchy();

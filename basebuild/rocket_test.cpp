@@ -408,6 +408,19 @@ TEST_F(PushTest, PushUpIsAForceOverOnePhysicsStep) {
     EXPECT_NEAR(velocity(1).y, pusher.forceMagnitude * platform::Time::fixedDeltaTime(), 1e-3f);
 }
 
+TEST_F(RocketScene, HideAllRocketsHidesEveryRocketAndEveryHint) {
+    unlockAll();
+    open();
+    choose(3);
+    ASSERT_TRUE(rocket(3).activeSelf());
+    manager->HideAllRockets();
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_FALSE(rocket(n).activeSelf()) << n;
+        EXPECT_FALSE(manager->RocketHints[static_cast<std::size_t>(n - 1)]->activeSelf()) << n;
+    }
+    EXPECT_TRUE(manager->LaunchButtons[2]->activeSelf()) << "launch buttons are not among them";
+}
+
 TEST_F(PushTest, ShortArraysAndBodilessRocketsAreSkippedWithALogLine) {
     build(3, false);
     EXPECT_TRUE(h.logged("no fifth rocket"));

@@ -517,7 +517,7 @@ void buildBaseBuildingScene(SceneBuilder& scene) {
     touch.panMax = {12, 17};
     touch.minDistance = 10;
     touch.maxDistance = 42;
-    touch.pickMask = ~(1 << kHighlightLayer);
+    touch.pickMask = platform::kDefaultRaycastLayers & ~(1 << kHighlightLayer);
     // Picking a part lets the rotate button turn it.
     touch.onSelecting.add([](platform::picking::Pickable&) { BuildItemRotator::UpdateOn = true; });
 

@@ -41,11 +41,11 @@ namespace platform::picking {
 class TouchCamera : public Component {
 public:
     // ---- scene data ----
-    Ref<render::Camera> camera;  // the view touches go through; none: the camera on this object
-    int pickMask = kAllLayers;   // layers the pick ray sees
-    float pickDistance = 500;    // units
-    float groundHeight = 0;      // world y of the plane panning slides over
-    glm::vec2 panMin{-20, -20};  // bounds of the ground point in the middle of the view (x, z)
+    Ref<render::Camera> camera;            // the view touches go through; none: the camera on this object
+    int pickMask = kDefaultRaycastLayers;  // layers the pick ray sees (ignore-raycast left out)
+    float pickDistance = 500;              // units
+    float groundHeight = 0;                // world y of the plane panning slides over
+    glm::vec2 panMin{-20, -20};            // bounds of the ground point in the middle of the view (x, z)
     glm::vec2 panMax{20, 20};
     float minDistance = 4;  // bounds of the camera's distance from that point, units
     float maxDistance = 60;

@@ -21,6 +21,21 @@ export SPACEHUB_INTERNET=off
 # before exit leave blocks LeakSanitizer cannot attribute.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Runs the app on a script; the named screenshots must exist and show something.
+run() {
+    local script=$1 limit=$2
+    shift 2
+    if ! timeout "$limit" "$app" --window 1280x720 --script "$script" 2> "$out/app.log"; then
+        echo "basebuild window test: the app failed; its log:"
+        cat "$out/app.log"
+        exit 1
+    fi
+    for shot in "$@"; do
+        [ -f "$out/$shot.png" ] || { echo "basebuild window test: no $shot.png"; cat "$out/app.log"; exit 1; }
+        "$imgcheck" busy "$out/$shot.png" 12
+    done
+}
+
 # Mean red + green + blue of a region, as an integer.
 brightness() {
     "$imgcheck" mean "$@" | awk '{ printf "%d", $3 + $4 + $5 }'
@@ -43,15 +58,7 @@ waitfor HUD/Select_R
 screenshot $out/flight.png
 quit
 SCRIPT
-    if ! timeout 150 "$app" --window 1280x720 --script "$out/rocket.script" 2> "$out/app.log"; then
-        echo "basebuild window test: the app failed; its log:"
-        cat "$out/app.log"
-        exit 1
-    fi
-    for shot in pad flight; do
-        [ -f "$out/$shot.png" ] || { echo "basebuild window test: no $shot.png"; cat "$out/app.log"; exit 1; }
-        "$imgcheck" busy "$out/$shot.png" 12
-    done
+    run "$out/rocket.script" 150 pad flight
     # The rocket on its pad fills the middle of the view.
     "$imgcheck" busy "$out/pad.png" 20 560 150 160 400
     "$imgcheck" differ "$out/pad.png" "$out/flight.png" 6
@@ -90,15 +97,7 @@ SQL
         echo "screenshot $out/half_built.png"
         echo "quit"
     } > "$out/base.script"
-    if ! timeout 400 "$app" --window 1280x720 --script "$out/base.script" 2> "$out/app.log"; then
-        echo "basebuild window test: the app failed; its log:"
-        cat "$out/app.log"
-        exit 1
-    fi
-    for shot in base_start half_built; do
-        [ -f "$out/$shot.png" ] || { echo "basebuild window test: no $shot.png"; cat "$out/app.log"; exit 1; }
-        "$imgcheck" busy "$out/$shot.png" 12
-    done
+    run "$out/base.script" 400 base_start half_built
     "$imgcheck" differ "$out/base_start.png" "$out/half_built.png" 2
     placed=$(sqlite3 "$SPACEHUB_DATA_DIR/prefs.db" "SELECT value FROM prefs WHERE key = 'BaseBuild.Progress'")
     echo "parts placed: ${placed:-none}"

@@ -239,29 +239,21 @@ TEST_F(Picking, TwoFingersZoomWithinTheDistanceBoundsAndNeverPick) {
     h.step(2);
     EXPECT_EQ(layer->GetSelectedPickable(), nullptr) << "a pinch ends without a tap";
     // Much more spreading stops at the nearest distance; pinching far out at the farthest.
-    for (int round = 0; round < 3; ++round) {
-        h.press({600, 360}, 1);
-        h.press({680, 360}, 2);
+    // Two fingers about the screen's middle row go from `from` to `to` pixels apart.
+    auto pinch = [&](float from, float to) {
+        h.press({640 - from / 2, 360}, 1);
+        h.press({640 + from / 2, 360}, 2);
         h.step();
-        h.move({100, 360}, 1);
-        h.move({1180, 360}, 2);
+        h.move({640 - to / 2, 360}, 1);
+        h.move({640 + to / 2, 360}, 2);
         h.step();
-        h.release({100, 360}, 1);
-        h.release({1180, 360}, 2);
+        h.release({640 - to / 2, 360}, 1);
+        h.release({640 + to / 2, 360}, 2);
         h.step(2);
-    }
+    };
+    for (int round = 0; round < 3; ++round) pinch(80, 1080);
     EXPECT_NEAR(layer->distance(), layer->minDistance, kEps);
-    for (int round = 0; round < 4; ++round) {
-        h.press({100, 360}, 1);
-        h.press({1180, 360}, 2);
-        h.step();
-        h.move({630, 360}, 1);
-        h.move({650, 360}, 2);
-        h.step();
-        h.release({630, 360}, 1);
-        h.release({650, 360}, 2);
-        h.step(2);
-    }
+    for (int round = 0; round < 4; ++round) pinch(1080, 20);
     EXPECT_NEAR(layer->distance(), layer->maxDistance, kEps);
 }
 
